@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a build (and, with --test, the test suite) needs.
+# Does nothing when every package is present, so a second run costs a few dpkg queries.
+set -euo pipefail
+
+build_packages=(
+  cmake g++ make pkg-config
+  libsdl2-dev libfltk1.3-dev libmpg123-dev
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  libpng-dev libfreetype-dev fonts-dejavu-core
+  libgtest-dev
+)
+test_packages=(xvfb xauth xdotool ffmpeg imagemagick x11-utils)
+
+wanted=("${build_packages[@]}")
+if [ "${1:-}" = "--test" ]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing Debian packages: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

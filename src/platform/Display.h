@@ -1,0 +1,20 @@
+#pragma once
+
+namespace platform {
+
+// The video system behind windows, dialogs and message boxes.
+class Display {
+public:
+    // Starts the video system; false when no video driver can start.
+    static bool openVideo();
+    static void closeVideo();
+
+    // True when a viewer can see windows: a display server answers, and the video driver is
+    // not one of the headless ones (offscreen, dummy).
+    static bool isAvailable();
+
+    // True when the display can switch to exactly this mode.
+    static bool hasMode(int width, int height, int bitsPerPixel);
+};
+
+}  // namespace platform
