@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// A picture decoded to 4 bytes a pixel (red, green, blue, alpha), rows in the order the file
+// stores them. Every texture keeps one as its CPU copy, so effects can read colours from it.
+class Image {
+public:
+    static constexpr int kBytesPerPixel = 4;
+    // The GL enum values of GL_RGB and GL_RGBA: the file's own layout, kept for reference only.
+    static constexpr unsigned kFormatRGB = 0x1907;
+    static constexpr unsigned kFormatRGBA = 0x1908;
+
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
+    ~Image() = default;
+
+    // Both readers return false and keep nothing when the file cannot be read. The TGA reader
+    // tells why in a message box; the PCX reader fails silently.
+    bool loadTGA(const char* path);
+    bool loadPCX(const char* path);
+
+    // A zeroed picture of the given size (black, alpha 0); false when there is no memory.
+    bool allocate(unsigned width, unsigned height);
+    void reset();
+
+    unsigned getWidth() const { return width; }
+    unsigned getHeight() const { return height; }
+    unsigned getBitsPerPixel() const { return bitsPerPixel; }
+    unsigned getFormat() const { return format; }
+    std::size_t getByteCount() const;
+    std::uint8_t* getPixels() { return pixels.get(); }
+    const std::uint8_t* getPixels() const { return pixels.get(); }
+
+private:
+    bool allocatePixels(unsigned newWidth, unsigned newHeight);
+
+    std::unique_ptr<std::uint8_t[]> pixels;
+    unsigned bitsPerPixel = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned format = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "resources/Image.h"
+
+// One named texture: its GL name once uploaded, its size and the CPU copy of its pixels
+// (4 bytes each: red, green, blue, alpha), which stays after the upload for effects to read.
+class Texture {
+public:
+    Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    unsigned getTextureId() const { return textureId; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    std::uint8_t* getPixels() { return picture.getPixels(); }
+    const std::uint8_t* getPixels() const { return picture.getPixels(); }
+
+    Image& getImage() { return picture; }
+    void setTextureId(unsigned id) { textureId = id; }
+    // Takes the size from the picture, as after reading a file or allocating a render target.
+    void takeSizeFromImage();
+
+private:
+    unsigned textureId = 0;
+    int width = 0;
+    int height = 0;
+    Image picture;
+};
