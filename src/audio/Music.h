@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Log;
+
+// The demo's music: the whole file read into memory and streamed from there by the sound
+// service's player. While sound is off every operation but free does nothing, and the
+// position is 0.
+class Music {
+public:
+    Music() = default;
+    // Freeing is explicit (free); destruction leaves everything as it is.
+    ~Music() = default;
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+
+    bool load(const char* path, Log* log);
+    // Starts paused, then lets it go, so that playback begins from the first sample.
+    void play(Log* log);
+    void stop();
+    void free();
+
+    // What is heard now, in milliseconds from the start of the music.
+    int32_t getPosition() const;
+    // Before the start clamps to the start.
+    void setPosition(int32_t milliseconds);
+
+private:
+    static constexpr int32_t kNothingLoaded = -1;
+    static constexpr int32_t kStreamLoaded = 1;
+
+    bool hasStream() const;
+
+    int32_t kind_ = kNothingLoaded;
+    int stream_ = 0;
+    std::vector<unsigned char> fileBuffer_;
+    int32_t channel_ = -1;
+};
+
+extern Music gMusic;
