@@ -1,0 +1,73 @@
+#include "ImageTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace imagetest {
+
+namespace {
+
+void putLittleEndian16(Bytes& bytes, std::size_t offset, unsigned value) {
+    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+std::string writeTempFile(const Bytes& bytes, const char* suffix) {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name() + suffix;
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    const std::string path = ::testing::TempDir() + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr) << path;
+    if (file != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+Bytes tgaHeader(std::uint8_t imageType, unsigned width, unsigned height, unsigned depth) {
+    Bytes header(18, 0);
+    header[2] = imageType;
+    putLittleEndian16(header, 12, width);
+    putLittleEndian16(header, 14, height);
+    header[16] = static_cast<std::uint8_t>(depth);
+    return header;
+}
+
+Bytes pcxHeader(unsigned bitsPerPlane, unsigned planes, unsigned bytesPerLine, unsigned yMin,
+                unsigned yMax) {
+    Bytes header(128, 0);
+    header[0] = 10;
+    header[1] = 5;
+    header[2] = 1;
+    header[3] = static_cast<std::uint8_t>(bitsPerPlane);
+    putLittleEndian16(header, 6, yMin);
+    putLittleEndian16(header, 8, bytesPerLine > 0 ? bytesPerLine - 1 : 0);
+    putLittleEndian16(header, 10, yMax);
+    header[65] = static_cast<std::uint8_t>(planes);
+    putLittleEndian16(header, 66, bytesPerLine);
+    return header;
+}
+
+void append(Bytes& bytes, std::initializer_list<int> more) {
+    for (const int value : more) {
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+}
+
+Bytes truncated(Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+void appendRepeated(Bytes& bytes, std::size_t count, std::uint8_t value) { bytes.insert(bytes.end(), count, value); }
+
+}  // namespace imagetest
