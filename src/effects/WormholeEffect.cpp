@@ -1,0 +1,206 @@
+#include "effects/WormholeEffect.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "effects/DrawingPrimitives.h"
+#include "effects/PackedColour.h"
+#include "gl/GLState.h"
+#include "timeline/Random.h"
+#include "timeline/Timer.h"
+
+namespace {
+
+constexpr const char* kEffectName = "WormholeEffect";
+constexpr const char* kPicture = "visual11";
+constexpr const char* kWord = "Light";
+
+constexpr float kFunnelScale = 8.4f;
+// The throat itself would be infinitely deep; this puts it far behind the far plane.
+constexpr float kThroatDepth = 100000000.0f;
+constexpr uint32_t kParticleSeed = 17;
+constexpr float kParticleSpread = 3.7f;
+constexpr int kParticleColourOffset = 26197;
+constexpr float kByteToUnit = 0.003921569f;
+
+constexpr float kGridMinShade = 0.21f;
+constexpr float kParticleMinShade = 0.1f;
+constexpr float kMaxShade = 1.0f;
+
+}  // namespace
+
+WormholeEffect::WormholeEffect() {
+    const uint8_t* const pixels = effectPicturePixels(kEffectName, kPicture, kPicturePixels);
+    if (pixels == nullptr) {
+        return;
+    }
+    copyPicture(pixels);
+    buildGrid();
+    buildParticles();
+}
+
+void WormholeEffect::copyPicture(const uint8_t* pixels) {
+    pictureCopy = std::make_unique<uint32_t[]>(kPicturePixels);
+    for (int i = 0; i < kPicturePixels; ++i) {
+        pictureCopy[i] = packed::fromPixels(pixels, i);
+    }
+}
+
+void WormholeEffect::buildGrid() {
+    vertices = std::make_unique<MeshVertex[]>(gridWidth * gridHeight);
+    const float width = static_cast<float>(gridWidth);
+    const float height = static_cast<float>(gridHeight);
+    float y = -1.0f;
+    float v = 0.0f;
+    for (int row = 0; row < gridHeight; ++row) {
+        const int i = row - gridHeight / 2;
+        float x = -1.0f;
+        float u = 0.0f;
+        for (int column = 0; column < gridWidth; ++column) {
+            const int j = column - gridWidth / 2;
+            const float d = std::sqrt(static_cast<float>(i * i + j * j));
+            const float z = d != 0.0f ? kFunnelScale / (d * d) * kFunnelScale : kThroatDepth;
+            MeshVertex& vertex = vertices[row * gridWidth + column];
+            vertex.position = Vector3(x, y, z);
+            vertex.u = u;
+            vertex.v = v;
+            u += 1.0f / width;
+            x += 2.0f / width;
+        }
+        y += 2.0f / height;
+        v += 1.0f / width;
+    }
+}
+
+void WormholeEffect::buildParticles() {
+    particles = std::make_unique<Vector3[]>(particleCount);
+    kovaroSrand(kParticleSeed);
+    for (int n = 0; n < particleCount; ++n) {
+        const float a = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
+        const float b = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
+        const float c = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
+        particles[n] = Vector3((c - 0.5f) * kParticleSpread, (b - 0.5f) * kParticleSpread,
+                               (a - 0.6f) * kParticleSpread);
+    }
+}
+
+bool WormholeEffect::setTimes(uint32_t startTime, uint32_t endTime) {
+    start = startTime;
+    end = endTime;
+    return isBuilt();
+}
+
+void WormholeEffect::update() { time = gTimer->demoTime(); }
+
+void WormholeEffect::render() {
+    const float progress = effectProgress(time, start, end);
+    const float fade = effectFade(progress, looks::kWormholeFade);
+    renderWithGlow(looks::kWormholeGlow, *this, progress, fade);
+    drawEffectWord(progress, fade, kWord);
+}
+
+const MeshVertex& WormholeEffect::gridPoint(int row, int column) const {
+    return vertices[row * gridWidth + column];
+}
+
+int WormholeEffect::gridColourIndex(int row, int column, float progress) const {
+    const MeshVertex& point = gridPoint(row, column);
+    const int sliding = static_cast<int>((3.0f * progress + point.u) * 256.0f) % 256;
+    return sliding + static_cast<int>(point.v * 65536.0f);
+}
+
+float WormholeEffect::gridCubeHalfSize(int row, int column, float progress) {
+    return std::cos(0.3f * static_cast<float>(column) + 0.5f * static_cast<float>(row) +
+                    11.0f * progress) *
+               0.0064f +
+           0.02f;
+}
+
+float WormholeEffect::particleHalfSize(int index) {
+    return std::sin(0.2f * static_cast<float>(index)) * 0.01f + 0.03f;
+}
+
+void WormholeEffect::drawScene(float progress, float fade) {
+    if (!isBuilt()) {
+        return;
+    }
+    const float p = progress;
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, 2.0f * p - 4.0f);
+    glRotatef(150.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(50.0f * p, 0.2f, 0.4f, -0.2f);
+
+    GLState::disable(GLState::TEXTURES);
+    GLState::enable(GLState::DEPTH_TESTING);
+    GLState::enable(GLState::DEPTH_MASK);
+    GLState::disable(GLState::BLENDING);
+
+    Vector3 light(1.0f, 0.0f, -1.0f);
+    light.normalize();
+    Matrix3 lightTurn;
+    lightTurn.setRotation(16.0f * p, 11.0f * p, -14.0f * p);
+    light *= lightTurn;
+
+    drawGridCubes(light, p, fade);
+    drawRays(p, fade);
+    drawParticles(light, p, fade);
+}
+
+void WormholeEffect::drawGridCubes(const Vector3& light, float p, float fade) const {
+    Matrix3 rotation;
+    for (int row = 0; row < gridWidth; ++row) {
+        for (int column = 0; column < gridWidth; ++column) {
+            rotation.setRotation(1.4f * static_cast<float>(column) + 6.0f * p,
+                                 1.2f * static_cast<float>(row) + 11.0f * p, 4.0f * p);
+            const Vector3& centre = gridPoint(row, column).position;
+            const uint32_t colour = pictureCopy[gridColourIndex(row, column, p)];
+            // Darker towards the throat; the cubes next to it turn black.
+            const float depthShade = 2.4f - 2.0f * centre.z;
+            drawShadedCube(centre, light, rotation, gridCubeHalfSize(row, column, p),
+                           kGridMinShade, kMaxShade,
+                           packed::red(colour) * kByteToUnit * depthShade,
+                           packed::green(colour) * kByteToUnit * depthShade,
+                           packed::blue(colour) * kByteToUnit * depthShade, fade);
+        }
+    }
+}
+
+void WormholeEffect::drawRays(float p, float fade) const {
+    GLState::enable(GLState::BLENDING);
+    GLState::setBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    GLState::disable(GLState::DEPTH_TESTING);
+    Matrix3 turn;
+    glBegin(GL_TRIANGLES);
+    for (int k = 0; k < kRayCount; ++k) {
+        const float fk = static_cast<float>(k);
+        const float alpha = (std::sin(0.7f * fk + 15.0f * p) + 1.0f) * 0.5f * fade * 0.3f;
+        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+        glVertex3f(0.0f, 0.0f, 2.0f);
+        turn.setRotation(0.0f, 0.0f, 0.4f * fk + 11.0f * p);
+        const Vector3 base(std::cos(0.3f * fk + 16.0f * p) * 0.25f,
+                           std::sin(0.2f * fk + 11.0f * p) * 0.25f, -3.0f);
+        const Vector3 corner1 = base + Vector3(0.1f, 0.0f, 0.0f) * turn;
+        const Vector3 corner2 = base + Vector3(-0.1f, 0.0f, 0.0f) * turn;
+        glColor4f(0.2f, 0.4f, 0.7f, alpha);
+        glVertex3fv(&corner1.x);
+        glVertex3fv(&corner2.x);
+    }
+    glEnd();
+    GLState::disable(GLState::BLENDING);
+    GLState::enable(GLState::DEPTH_TESTING);
+    GLState::enable(GLState::DEPTH_MASK);
+}
+
+void WormholeEffect::drawParticles(const Vector3& light, float p, float fade) const {
+    Matrix3 rotation;
+    for (int n = 0; n < particleCount; ++n) {
+        const float fn = static_cast<float>(n);
+        const uint32_t colour = pictureCopy[kParticleColourOffset + n];
+        rotation.setRotation(4.0f * (fn + p), fn + 7.0f * p, 11.0f * p);
+        drawShadedCube(particles[n], light, rotation, particleHalfSize(n), kParticleMinShade,
+                       kMaxShade, packed::red(colour) * kByteToUnit,
+                       packed::green(colour) * kByteToUnit, packed::blue(colour) * kByteToUnit,
+                       fade);
+    }
+}
