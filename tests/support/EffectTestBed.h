@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Effect;
+
+// A demo-like setting for effect tests: the GL context at 640 x 480 set up as start-up does,
+// the log, texture manager and timer, the pictures of the texture table (the shipped ones from
+// gfx, or deterministic stand-ins while gfx holds none) and every render target, uploaded, the
+// font built, and the demo clock on a virtual clock. One per process.
+class EffectTestBed {
+public:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 480;
+
+    // Safe to call from every test; sets everything up the first time only.
+    static void setUp();
+
+    // Gives the effect its window from the timeline ("idea", "palikka", ...) as start-up does.
+    static void place(Effect& effect, const char* timelineName);
+    static uint32_t windowStart(const char* timelineName);
+    static uint32_t windowEnd(const char* timelineName);
+    // The demo time at which the effect's progress is the given share of its window.
+    static uint32_t timeAt(const char* timelineName, float progress);
+
+    // One frame as the frame loop draws it: clock set, colour and depth cleared, update,
+    // render, flush. Returns the frame's pixels, bottom row first, 4 bytes each.
+    static std::vector<uint8_t> renderFrame(Effect& effect, uint32_t demoTime);
+
+    // Writes the pixels as a PNG under <build>/effect-frames/; returns the path.
+    static std::string savePng(const std::vector<uint8_t>& pixels, const std::string& name);
+
+    // The run log of this process, for checking what an effect wrote to it.
+    static std::string logText();
+
+    // Puts in a picture of its own size under a texture name the effects read, for tests of
+    // pictures that do not fit; the first registration of a name wins lookups, so this only
+    // helps before setUp. Pixels get the stand-in pattern.
+    static void registerStandInPicture(const char* textureName, int width, int height);
+};
+
+// Mean brightness ((r + g + b) / 3) over a rectangle of a 640 x 480 frame; x from the left
+// edge, y from the bottom row.
+double meanBrightness(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1);
