@@ -32,7 +32,7 @@ constexpr const char* kTypeNames[] = {
 };
 
 constexpr const char* kRuleLine =
-    " ----------------------------------------------------------------------------------------------------------------------------------- \r\n";
+    " ---------------------------------------------------------------------------------------------------------------------------------- \r\n";
 constexpr const char* kTitleFormat =
     "|                                          Memory leak report for:  %02d/%02d/%04d %02d:%02d:%02d                                            |\r\n";
 constexpr const char* kNoLeaks = "Congratulations! No memory leaks found!\r\n";
