@@ -1,0 +1,181 @@
+#include "effects/PathsEffect.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "effects/DrawingPrimitives.h"
+#include "effects/PackedColour.h"
+#include "gl/GLState.h"
+#include "math/HermiteCurve.h"
+#include "timeline/Random.h"
+#include "timeline/Timer.h"
+
+namespace {
+
+constexpr const char* kEffectName = "PathsEffect";
+constexpr const char* kPicture = "visual11";
+constexpr const char* kWord = "Purpose";
+
+constexpr uint32_t kKnotSeed = 16099841;
+constexpr float kFullTurn = 6.283058f;
+constexpr float kTangentLength = 0.12f;
+constexpr float kSpinRate = 2.0f;
+constexpr float kTangentTurn = 0.6f;
+constexpr float kByteToUnit = 1.0f / 255.0f;
+
+constexpr float kCubeMinShade = 0.8f;
+constexpr float kCubeMaxShade = 2.0f;
+constexpr float kCentreMinShade = 0.2f;
+constexpr float kCentreMaxShade = 0.4f;
+
+float draw() { return static_cast<float>(kovaroRand() % 1000) * 0.001f; }
+
+// Three draws: the first becomes z, the second y, the third x.
+Vector3 drawVector() {
+    const float z = draw();
+    const float y = draw();
+    const float x = draw();
+    return Vector3(x, y, z);
+}
+
+Vector3 drawPosition() {
+    const Vector3 fractions = drawVector();
+    return Vector3((fractions.x - 0.5f) * 2.0f, (fractions.y - 0.5f) * 2.0f,
+                   (fractions.z - 0.5f) * 2.0f);
+}
+
+Vector3 drawAngles() { return drawVector() * kFullTurn; }
+
+Matrix3 tangentTurn(const Vector3& spin, float progress) {
+    Matrix3 turn;
+    turn.setRotation(progress * spin.x * kTangentTurn, progress * spin.y * kTangentTurn,
+                     progress * spin.z * kTangentTurn);
+    return turn;
+}
+
+}  // namespace
+
+PathsEffect::PathsEffect() {
+    const uint8_t* const pixels =
+        effectPicturePixels(kEffectName, kPicture, kColourOffset + kSampleCapacity);
+    if (pixels == nullptr) {
+        return;
+    }
+    samples = std::make_unique<Vector3[]>(kSampleCapacity);
+    sampleColour = std::make_unique<uint32_t[]>(kSampleCapacity);
+    for (int i = 0; i < kSampleCapacity; ++i) {
+        sampleColour[i] = packed::fromPixels(pixels, kColourOffset + i);
+    }
+    buildKnots();
+}
+
+void PathsEffect::buildKnots() {
+    knots = std::make_unique<PathKnot[]>(knotCount);
+    kovaroSrand(kKnotSeed);
+    for (int k = 0; k < knotCount; ++k) {
+        PathKnot& knot = knots[k];
+        knot.position = drawPosition();
+        // Two more angle triples that the curve does not use; they still advance the generator.
+        drawAngles();
+        drawAngles();
+        knot.tangent = drawAngles() * kTangentLength;
+        knot.tangentSpin = drawAngles() * kSpinRate;
+    }
+}
+
+bool PathsEffect::setTimes(uint32_t startTime, uint32_t endTime) {
+    start = startTime;
+    end = endTime;
+    return isBuilt();
+}
+
+void PathsEffect::update() { time = gTimer->demoTime(); }
+
+void PathsEffect::render() {
+    const float progress = effectProgress(time, start, end);
+    const float fade = effectFade(progress, looks::kPathsFade);
+    renderWithGlow(looks::kPathsGlow, *this, progress, fade);
+    drawEffectWord(progress, fade, kWord);
+}
+
+Matrix3 PathsEffect::tumble(float progress) {
+    Matrix3 turn;
+    turn.setRotation(-2.0f * progress, -1.5f * progress, 0.7f * progress);
+    return turn;
+}
+
+float PathsEffect::cubeHalfSize(int index, float progress) {
+    return std::cos(0.57f * static_cast<float>(index) + 36.0f * progress) * 0.007f + 0.02f;
+}
+
+int PathsEffect::sampleCurve(float progress) {
+    const Matrix3 whole = tumble(progress);
+    const float step = 1.0f / static_cast<float>(samplesPerSegment);
+    HermiteCurve curve;
+    int written = 0;
+    for (int i = 0; i + 1 < knotCount; ++i) {
+        const PathKnot& from = knots[i];
+        const PathKnot& to = knots[i + 1];
+        curve.set(from.position, from.tangent * tangentTurn(from.tangentSpin, progress),
+                  to.tangent * tangentTurn(to.tangentSpin, progress), to.position);
+        float u = 0.0f;
+        do {
+            if (written < kSampleCapacity) {
+                samples[written] = curve.evaluate(u) * whole;
+            }
+            ++written;
+            u += step;
+        } while (u < 1.0f);
+    }
+    return written;
+}
+
+void PathsEffect::drawScene(float progress, float fade) {
+    if (!isBuilt()) {
+        return;
+    }
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -2.5f);
+    sampleCurve(progress);
+
+    GLState::enable(GLState::DEPTH_MASK);
+    GLState::enable(GLState::DEPTH_TESTING);
+    GLState::disable(GLState::TEXTURES);
+    const Vector3 light(1.0f, 2.0f, -1.0f);
+    Matrix3 lastRotation;
+    drawTinyCubes(light, progress, fade, lastRotation);
+
+    // The centre cubes add light without writing depth: ribbon cubes in front hide them.
+    GLState::disable(GLState::DEPTH_MASK);
+    GLState::enable(GLState::DEPTH_TESTING);
+    GLState::enable(GLState::BLENDING);
+    GLState::setBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawCentreCubes(light, lastRotation, progress, fade);
+}
+
+void PathsEffect::drawTinyCubes(const Vector3& light, float p, float fade,
+                                Matrix3& lastRotation) const {
+    for (int k = 0; k < kCubeCount; ++k) {
+        const float fk = static_cast<float>(k);
+        lastRotation.setRotation(15.0f * p + 0.2f * fk, 12.0f * p - 0.03f * fk, 11.0f * p);
+        const uint32_t colour = sampleColour[k];
+        drawShadedCube(samples[k], light, lastRotation, cubeHalfSize(k, p), kCubeMinShade,
+                       kCubeMaxShade, packed::red(colour) * kByteToUnit,
+                       packed::green(colour) * kByteToUnit, packed::blue(colour) * kByteToUnit,
+                       fade);
+    }
+}
+
+void PathsEffect::drawCentreCubes(const Vector3& light, const Matrix3& rotation, float p,
+                                  float fade) const {
+    const float wobble = 0.6f * std::cos(17.0f * p);
+    const Vector3 centre;
+    for (int j = 0; j < kCentreCubeCount; ++j) {
+        const float fj = static_cast<float>(j);
+        // The turns accumulate: cube j is turned by j + 1 steps.
+        glRotatef(10.0f, 1.0f, wobble, 0.0f);
+        drawShadedCube(centre, light, rotation, 0.0041f * fj * fj + 0.04f, kCentreMinShade,
+                       kCentreMaxShade, 0.2f, 0.7f, 0.7f, (1.0f - 0.09f * fj) * fade);
+    }
+}

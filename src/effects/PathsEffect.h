@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "effects/PathKnot.h"
+#include "effects/PostProcessing.h"
+#include "math/Matrix3.h"
+#include "math/Vector3.h"
+#include "timeline/Effect.h"
+
+// A ribbon of 1180 tiny cubes coloured from "visual11", strung along one Hermite curve
+// through 60 random knots whose tangents turn, so the ribbon writhes while the whole curve
+// tumbles; ten nested teal cubes turn at the centre. The frame glows.
+class PathsEffect : public Effect, public GlowScene {
+public:
+    static constexpr int kKnotCount = 60;
+    static constexpr int kSamplesPerSegment = 20;
+    static constexpr int kSampleCapacity = (kSamplesPerSegment + 1) * kKnotCount;
+    static constexpr int kCubeCount = (kKnotCount - 1) * kSamplesPerSegment;
+    static constexpr int kColourOffset = 7153;
+    static constexpr int kCentreCubeCount = 10;
+
+    PathsEffect();
+    ~PathsEffect() override = default;
+    PathsEffect(const PathsEffect&) = delete;
+    PathsEffect& operator=(const PathsEffect&) = delete;
+
+    // False when the picture was refused at construction: start-up must not go on.
+    bool setTimes(uint32_t startTime, uint32_t endTime) override;
+    void update() override;
+    void render() override;
+    void release() override {}
+    void hook() override {}
+
+    void drawScene(float progress, float fade) override;
+
+    bool isBuilt() const { return knots != nullptr; }
+    const PathKnot& knot(int index) const { return knots[index]; }
+    uint32_t sampleColourAt(int index) const { return sampleColour[index]; }
+    // Rewrites the samples for a progress; returns how many were written.
+    int sampleCurve(float progress);
+    const Vector3& sample(int index) const { return samples[index]; }
+    static float cubeHalfSize(int index, float progress);
+    static Matrix3 tumble(float progress);
+
+    float time = 0.0f;
+
+private:
+    void buildKnots();
+    void drawTinyCubes(const Vector3& light, float progress, float fade, Matrix3& lastRotation) const;
+    void drawCentreCubes(const Vector3& light, const Matrix3& rotation, float progress,
+                         float fade) const;
+
+    int knotCount = kKnotCount;
+    int samplesPerSegment = kSamplesPerSegment;
+    std::unique_ptr<PathKnot[]> knots;
+    std::unique_ptr<Vector3[]> samples;
+    std::unique_ptr<uint32_t[]> sampleColour;
+};
