@@ -10,6 +10,9 @@ namespace {
 constexpr int kBytesPerFrame = Mp3Decoder::kChannels * static_cast<int>(sizeof(int16_t));
 // A read that makes no progress this many times in a row is at a frame it cannot get past.
 constexpr int kMaxStalledReads = 8;
+// A layer III frame may take its data from the bit reservoir of several frames before it, at
+// low bit rates up to about ten; decoding this many first makes every seek sample-exact.
+constexpr long kSeekPreframes = 12;
 
 mpg123_ssize_t readSource(void* source, void* buffer, size_t byteCount) {
     Mp3Decoder::MemorySource* memory = static_cast<Mp3Decoder::MemorySource*>(source);
@@ -58,6 +61,7 @@ bool Mp3Decoder::open(const unsigned char* data, size_t size) {
     source_ = MemorySource{data, size, 0};
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_STEREO,
                  0.0);
+    mpg123_param(handle_, MPG123_PREFRAMES, kSeekPreframes, 0.0);
     if (mpg123_replace_reader_handle(handle_, &readSource, &seekSource,
                                      nullptr) != MPG123_OK ||
         mpg123_open_handle(handle_, &source_) != MPG123_OK || !fixOutputFormat() ||

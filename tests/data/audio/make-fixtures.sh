@@ -33,7 +33,7 @@ make_mp3() {  # name rate channels lame-options...
     lame --quiet --resample "$(awk "BEGIN{print $rate/1000}")" "$@" "$work/$name.wav" "$name.mp3"
 }
 
-make_mp3 tone-22050-mono-cbr 22050 1 -m m -b 32
+make_mp3 tone-22050-mono-cbr 22050 1 -m m -b 64
 make_mp3 tone-32000-stereo-vbr 32000 2 -m j -V 6
 make_mp3 tone-44100-stereo-cbr-id3 44100 2 -m j -b 64 --add-id3v2 --pad-id3v2 \
     --tt "Test tone" --ta "Kovaro" --tc "fixture"
