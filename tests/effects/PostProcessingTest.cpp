@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "effects/PostProcessing.h"
+#include "gl/GLState.h"
+#include "support/EffectTestBed.h"
+#include "support/GLTestContext.h"
+
+namespace {
+
+struct FadeCase {
+    const char* effect;
+    float progress;
+    float fade;
+    float tolerance;
+};
+
+// A white square in the upper left of the picture, drawn with its own camera as every effect's
+// scene does; the glow must surround it where it is, not at a mirrored place.
+class SquareScene : public GlowScene {
+public:
+    void drawScene(float, float) override {
+        glLoadIdentity();
+        GLState::disable(GLState::TEXTURES);
+        GLState::disable(GLState::BLENDING);
+        GLState::enable(GLState::DEPTH_TESTING);
+        GLState::enable(GLState::DEPTH_MASK);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex3f(-1.6f, 0.6f, -5.0f);
+        glVertex3f(-0.8f, 0.6f, -5.0f);
+        glVertex3f(-0.8f, 1.4f, -5.0f);
+        glVertex3f(-1.6f, 1.4f, -5.0f);
+        glEnd();
+    }
+};
+
+struct Box {
+    int x0 = EffectTestBed::kWidth;
+    int y0 = EffectTestBed::kHeight;
+    int x1 = 0;
+    int y1 = 0;
+};
+
+Box brightBox(const std::vector<uint8_t>& pixels) {
+    Box box;
+    for (int y = 0; y < EffectTestBed::kHeight; ++y) {
+        for (int x = 0; x < EffectTestBed::kWidth; ++x) {
+            if (pixels[(static_cast<size_t>(y) * EffectTestBed::kWidth + x) * 4] > 200) {
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x + 1);
+                box.y1 = std::max(box.y1, y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+std::vector<uint8_t> glowFrame(const GlowSettings& settings, float fade) {
+    SquareScene scene;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderWithGlow(settings, scene, 0.5f, fade);
+    glFlush();
+    return readPixels(EffectTestBed::kWidth, EffectTestBed::kHeight);
+}
+
+}  // namespace
+
+TEST(PostProcessingTest, FadeRampsInAndOutWithEachEffectsConstants) {
+    const FadeCase cases[] = {
+        {"idea", 0.05f, 0.5f, 1e-6f},   {"idea", 0.5f, 1.0f, 0.0f},       {"idea", 0.96f, 0.5f, 1e-5f},
+        {"idea", 1.0f, 0.0f, 1e-5f},    {"idea", 0.1f, 1.0f, 0.0f},       {"idea", 0.92f, 1.0f, 0.0f},
+        {"boxworld", 0.015f, 0.5f, 1e-6f}, {"boxworld", 0.985f, 0.5f, 1e-5f},
+        {"wormhole", 0.005f, 0.5f, 1e-6f}, {"paths", 0.99f, 0.5f, 1e-5f},
+        {"death", 0.95f, 0.5f, 1e-5f},  {"death", 0.05f, 0.5f, 1e-6f},
+    };
+    for (const FadeCase& c : cases) {
+        const EffectLook* look = looks::find(c.effect);
+        ASSERT_NE(look, nullptr) << c.effect;
+        EXPECT_NEAR(effectFade(c.progress, look->fade), c.fade, c.tolerance)
+            << c.effect << " at " << c.progress;
+    }
+    // Progress 0 is outside the fade-in ramp (the frame loop never dispatches it).
+    EXPECT_EQ(effectFade(0.0f, looks::kIdeaFade), 1.0f);
+    // Both ramps at once multiply: a window shorter than the two ramps.
+    EXPECT_NEAR(effectFade(0.5f, 0.6f, 2.0f, 0.4f, 1.0f), 0.9f, 1e-6f);
+}
+
+TEST(PostProcessingTest, ProgressIsTheShareOfTheWindow) {
+    EXPECT_FLOAT_EQ(effectProgress(60000.0f, 57000, 85000), 3000.0f / 28000.0f);
+    EXPECT_FLOAT_EQ(effectProgress(101300.5f, 101300, 129500), 0.5f / 28200.0f);
+    EXPECT_FLOAT_EQ(effectProgress(14000.0f, 0, 28000), 0.5f);
+}
+
+TEST(PostProcessingTest, LookTableFollowsTheTimelineAndItsGlows) {
+    const char* const names[] = {"idea", "palikka", "boxworld", "system", "wormhole", "paths", "death", "life"};
+    const char* const words[] = {"Idea", "Birth", "Experience", "Structure", "Light", "Purpose", "Death", "Life"};
+    ASSERT_EQ(looks::all().size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_STREQ(looks::all()[i].name, names[i]);
+        EXPECT_STREQ(looks::all()[i].word, words[i]);
+    }
+    EXPECT_EQ(looks::find("idea")->glow, nullptr);
+    EXPECT_EQ(looks::find("palikka")->glow, nullptr);
+    EXPECT_EQ(looks::find("nothing"), nullptr);
+    // Only boxworld and life set no blend function of their own before the blur.
+    for (const EffectLook& look : looks::all()) {
+        if (look.glow == nullptr) {
+            continue;
+        }
+        const bool inherits = std::strcmp(look.name, "boxworld") == 0 || std::strcmp(look.name, "life") == 0;
+        EXPECT_EQ(look.glow->blurBlend == BlurBlend::InheritedAdditive, inherits) << look.name;
+        EXPECT_EQ(look.glow->clearAtFullViewport, std::strcmp(look.name, "paths") == 0) << look.name;
+    }
+    EXPECT_STREQ(looks::kDeathGlow.blurTexture, "render128");
+    EXPECT_EQ(looks::kDeathGlow.blurSize, 128);
+    EXPECT_STREQ(looks::kWormholeGlow.captureTexture, "render512_0");
+}
+
+TEST(PostProcessingTest, CaptureShrinksToAPowerOfTwoInsideTheView) {
+    const int cases[][4] = {
+        // requested, view width, view height, drawn and copied
+        {512, 640, 480, 256}, {512, 800, 600, 512}, {512, 1024, 768, 512},
+        {256, 640, 480, 256}, {256, 200, 300, 128},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(effectiveCaptureSize(c[0], c[1], c[2]), c[3]) << c[0] << " in " << c[1] << "x" << c[2];
+    }
+}
+
+TEST(PostProcessingTest, GlowSurroundsTheSceneWhereItIsAndVanishesAtFadeZero) {
+    EffectTestBed::setUp();
+    const std::vector<uint8_t> sharp = glowFrame(looks::kBoxworldGlow, 0.0f);
+    const std::vector<uint8_t> glowing = glowFrame(looks::kBoxworldGlow, 1.0f);
+    EffectTestBed::savePng(glowing, "glow-square");
+
+    const Box box = brightBox(sharp);
+    ASSERT_LT(box.x0, box.x1);
+    // The square is in the upper left (rows count from the bottom).
+    EXPECT_LT(box.x1, EffectTestBed::kWidth / 2);
+    EXPECT_GT(box.y0, EffectTestBed::kHeight / 2);
+    const int gap = 6;
+    const double ringSharp = meanBrightness(sharp, box.x1 + 1, box.y0, box.x1 + gap, box.y1);
+    const double ringGlow = meanBrightness(glowing, box.x1 + 1, box.y0, box.x1 + gap, box.y1);
+    const double belowGlow = meanBrightness(glowing, box.x0, box.y0 - gap, box.x1, box.y0 - 1);
+    EXPECT_LT(ringSharp, 1.0);
+    EXPECT_GT(ringGlow, 20.0);
+    EXPECT_GT(belowGlow, 20.0);
+    // Nothing glows where a mirrored copy would sit.
+    const double mirrored = meanBrightness(glowing, EffectTestBed::kWidth - box.x1, box.y0,
+                                           EffectTestBed::kWidth - box.x0, box.y1);
+    EXPECT_LT(mirrored, 1.0);
+    const double farGlow = meanBrightness(glowing, box.x1 + 60, 0, EffectTestBed::kWidth, box.y0 - 60);
+    EXPECT_LT(farGlow, 1.0);
+}
+
+TEST(PostProcessingTest, GlowLeavesTheStateEveryNextSceneStartsFrom) {
+    EffectTestBed::setUp();
+    GLState::setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glowFrame(looks::kSystemGlow, 1.0f);
+    EXPECT_EQ(GLState::blendSource(), static_cast<GLenum>(GL_SRC_ALPHA));
+    EXPECT_EQ(GLState::blendDestination(), static_cast<GLenum>(GL_ONE));
+    EXPECT_FALSE(GLState::isEnabled(GLState::BLENDING));
+    EXPECT_TRUE(GLState::isEnabled(GLState::DEPTH_TESTING));
+    EXPECT_TRUE(GLState::isEnabled(GLState::DEPTH_MASK));
+    EXPECT_TRUE(GLState::isEnabled(GLState::TEXTURES));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], EffectTestBed::kWidth);
+    EXPECT_EQ(viewport[3], EffectTestBed::kHeight);
+    GLint matrixMode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    EXPECT_EQ(matrixMode, GL_MODELVIEW);
+}
+
+TEST(PostProcessingTest, InheritedBlendGivesTheSameFrameAfterAColdStart) {
+    EffectTestBed::setUp();
+    // A cold start: nothing has set the additive pair that earlier frames leave behind.
+    GLState::setBlendFunc(GL_ONE, GL_ZERO);
+    const std::vector<uint8_t> cold = glowFrame(looks::kBoxworldGlow, 1.0f);
+    const std::vector<uint8_t> warm = glowFrame(looks::kBoxworldGlow, 1.0f);
+    EXPECT_EQ(cold, warm);
+}
+
+TEST(PostProcessingTest, LargeCaptureInASmallWindowStillGlowsAndRepeatsExactly) {
+    EffectTestBed::setUp();
+    const std::vector<uint8_t> first = glowFrame(looks::kWormholeGlow, 1.0f);
+    const std::vector<uint8_t> sharp = glowFrame(looks::kWormholeGlow, 0.0f);
+    const std::vector<uint8_t> again = glowFrame(looks::kWormholeGlow, 1.0f);
+    EXPECT_EQ(first, again);
+    const Box box = brightBox(sharp);
+    ASSERT_LT(box.x0, box.x1);
+    EXPECT_GT(meanBrightness(first, box.x1 + 2, box.y0, box.x1 + 10, box.y1),
+              meanBrightness(sharp, box.x1 + 2, box.y0, box.x1 + 10, box.y1) + 10.0);
+}
