@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "effects/DeathParticle.h"
+#include "effects/PostProcessing.h"
+#include "math/Mesh.h"
+#include "math/Vector3.h"
+#include "timeline/Effect.h"
+
+// A 64 x 64 terrain bent into a funnel coloured from "visual3", a ring of dim cubes over it,
+// blue rays rising from its throat and cubes coloured from "visual11" that fly in from above,
+// gather over the mouth and plunge in. The frame glows under normal alpha blending.
+class DeathEffect : public Effect, public GlowScene {
+public:
+    static constexpr int kGridWidth = 64;
+    static constexpr int kGridDepth = 64;
+    static constexpr int kFaceCount = 2 * (kGridWidth - 1) * (kGridDepth - 1);
+    static constexpr int kParticleCount = 460;
+    static constexpr int kParticleColourOffset = 27153;
+    static constexpr int kRingCubeCount = 32;
+    static constexpr int kRayCount = 40;
+    // The axis vertex is 1 / 0 deep; it is put this far down instead, as deep as a vertex a
+    // hundredth of a grid step from the axis would be.
+    static constexpr float kThroatAxisDistance = 0.01f;
+
+    DeathEffect();
+    ~DeathEffect() override = default;
+    DeathEffect(const DeathEffect&) = delete;
+    DeathEffect& operator=(const DeathEffect&) = delete;
+
+    // False when a picture was refused at construction: start-up must not go on.
+    bool setTimes(uint32_t startTime, uint32_t endTime) override;
+    void update() override;
+    void render() override;
+    void release() override {}
+    void hook() override {}
+
+    void drawScene(float progress, float fade) override;
+
+    bool isBuilt() const { return particles != nullptr; }
+    const Vector3& vertexPosition(int row, int column) const;
+    const MeshFace& face(int index) const { return faces[index]; }
+    float faceShadeAt(int index) const { return faceShade[index]; }
+    const Vector3& faceColourAt(int index) const { return faceColour[index]; }
+    const DeathParticle& particle(int index) const { return particles[index]; }
+    uint32_t particleColourAt(int index) const { return particleColour[index]; }
+
+    // Where particle index is at a progress and its half size; false while it is not flying.
+    bool placeParticle(int index, float progress, Vector3& centre, float& halfSize) const;
+    // How strongly the rays shine at a progress, between 0.5 and 1.08.
+    static float rayStrength(float progress);
+
+    float time = 0.0f;
+
+private:
+    void buildParticles();
+    void buildTerrain(const uint8_t* terrainPixels);
+    void buildFaceLight();
+    void drawTerrain(const Vector3& light, float fade) const;
+    void drawRing(const Vector3& light, float progress, float fade) const;
+    void drawRays(float progress, float fade, float strength) const;
+    void drawParticles(float progress, float fade) const;
+
+    int gridWidth = kGridWidth;
+    int gridDepth = kGridDepth;
+    std::unique_ptr<MeshVertex[]> vertices;
+    std::unique_ptr<MeshFace[]> faces;
+    std::unique_ptr<float[]> faceShade;
+    std::unique_ptr<Vector3[]> faceColour;
+    std::unique_ptr<uint32_t[]> particleColour;
+    int particleCount = kParticleCount;
+    std::unique_ptr<DeathParticle[]> particles;
+};
