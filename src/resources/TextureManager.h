@@ -30,6 +30,7 @@ public:
     Texture* getTexture(const char* name);
 
     uint32_t getTextureCount() const { return textureCount; }
+    const NamedList& getList() const { return list; }
 
 private:
     TextureManager() = default;

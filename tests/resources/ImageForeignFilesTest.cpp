@@ -46,8 +46,9 @@ TEST_P(ImageForeignFiles, DecodeToThePixelsTheirWriterReads) {
     ASSERT_EQ(image.getWidth(), picture.width);
     ASSERT_EQ(image.getHeight(), picture.height);
     for (unsigned row = 0; row < picture.height; ++row) {
-        // These TGA files are stored bottom row first, and the reader keeps file order.
-        const unsigned referenceRow = picture.tga ? picture.height - 1 - row : row;
+        // Both readers keep the stored row order: ImageMagick records a TGA's origin as an
+        // orientation tag instead of flipping, and the demo ignores it.
+        const unsigned referenceRow = row;
         const std::uint8_t* ours = image.getPixels() + static_cast<std::size_t>(row) * picture.width * 4;
         const std::uint8_t* theirs = reference.data() + static_cast<std::size_t>(referenceRow) * picture.width * 4;
         for (unsigned byte = 0; byte < picture.width * 4; ++byte) {
