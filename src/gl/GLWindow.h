@@ -26,6 +26,7 @@ public:
 
     void swapBuffers();
     void setTitle(const char* titleCp1252);
+    std::string getTitle() const { return window_.getTitle(); }
 
 private:
     bool failAndKill(const char* message);

@@ -115,6 +115,10 @@ void Window::setTitle(const char* titleCp1252) {
     }
 }
 
+std::string Window::getTitle() const {
+    return window_ != nullptr ? std::string(SDL_GetWindowTitle(window_)) : std::string();
+}
+
 void setCursorVisible(bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 namespace platform {
@@ -37,6 +39,7 @@ public:
 
     void swapBuffers();
     void setTitle(const char* titleCp1252);
+    std::string getTitle() const;  // UTF-8
     bool isOpen() const { return window_ != nullptr; }
     bool hasContext() const { return context_ != nullptr; }
 

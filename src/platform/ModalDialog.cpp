@@ -1,0 +1,219 @@
+#include "platform/ModalDialog.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/x.H>
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/Display.h"
+
+namespace platform {
+
+namespace {
+
+// Dialog units to pixels for the dialog's 8-point font; this scale fits the 130 x 178 unit
+// picture control to the 195 x 290 picture.
+constexpr double kPixelsPerUnitX = 1.5;
+constexpr double kPixelsPerUnitY = 1.625;
+constexpr int kFontSize = 12;
+
+int toPixelsX(int units) { return static_cast<int>(std::lround(units * kPixelsPerUnitX)); }
+int toPixelsY(int units) { return static_cast<int>(std::lround(units * kPixelsPerUnitY)); }
+
+bool displayAnswers() {
+    if (!Display::isAvailable()) {
+        return false;
+    }
+    ::Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
+class FltkDialog : public DialogControls {
+public:
+    FltkDialog(const DialogTemplate& dialog, DialogProcedure& procedure)
+        : procedure_(procedure),
+          window_(toPixelsX(dialog.width), toPixelsY(dialog.height), dialog.title) {
+        window_.set_modal();
+        window_.callback(onWindowEvent, this);
+        if (!dialog.picture.rgb.empty()) {
+            picture_ = std::make_unique<Fl_RGB_Image>(dialog.picture.rgb.data(),
+                                                      dialog.picture.width,
+                                                      dialog.picture.height, 3);
+        }
+        for (const DialogControl& control : dialog.controls) {
+            addControl(control);
+        }
+        window_.end();
+    }
+
+    void run() {
+        window_.show();
+        procedure_.onInitDialog(*this);
+        while (window_.shown()) {
+            Fl::wait();
+        }
+    }
+
+    bool isChecked(int id) const override {
+        const Fl_Button* button = find(id);
+        return button != nullptr && button->value() != 0;
+    }
+
+    void setChecked(int id, bool checked) override {
+        Fl_Button* button = find(id);
+        if (button == nullptr) {
+            return;
+        }
+        // Checking a radio button through its own call unchecks the others of its group.
+        if (checked && button->type() == FL_RADIO_BUTTON) {
+            button->setonly();
+        } else {
+            button->value(checked ? 1 : 0);
+        }
+    }
+
+    void endDialog(int) override { window_.hide(); }
+
+private:
+    struct Entry {
+        int id;
+        Fl_Button* button;
+    };
+
+    void addControl(const DialogControl& control) {
+        const int x = toPixelsX(control.x);
+        const int y = toPixelsY(control.y);
+        const int w = toPixelsX(control.width);
+        const int h = toPixelsY(control.height);
+        Fl_Button* button = nullptr;
+        switch (control.kind) {
+            case ControlKind::Picture: {
+                auto* box = new Fl_Box(x, y, w, h);
+                box->box(FL_NO_BOX);
+                box->image(picture_.get());
+                return;
+            }
+            case ControlKind::DefaultButton:
+                button = new Fl_Return_Button(x, y, w, h, control.text);
+                break;
+            case ControlKind::Button:
+                button = new Fl_Button(x, y, w, h, control.text);
+                break;
+            case ControlKind::RadioButton:
+                button = new Fl_Round_Button(x, y, w, h, control.text);
+                button->type(FL_RADIO_BUTTON);
+                break;
+            case ControlKind::CheckBox:
+                button = new Fl_Check_Button(x, y, w, h, control.text);
+                break;
+        }
+        button->labelsize(kFontSize);
+        if (control.kind == ControlKind::DefaultButton || control.kind == ControlKind::Button) {
+            // The window's user data holds the dialog; a button's holds its id.
+            button->callback(onButton);
+            button->argument(control.id);
+        }
+        buttons_[count_++] = Entry{control.id, button};
+    }
+
+    Fl_Button* find(int id) const {
+        for (int i = 0; i < count_; ++i) {
+            if (buttons_[i].id == id) {
+                return buttons_[i].button;
+            }
+        }
+        return nullptr;
+    }
+
+    static void onButton(Fl_Widget* widget, void*) {
+        auto* self = static_cast<FltkDialog*>(widget->parent()->user_data());
+        self->procedure_.onCommand(*self, static_cast<int>(widget->argument()));
+    }
+
+    // The window callback means Escape or the close box: Escape cancels like "No" would
+    // (the cancel id), the close box closes.
+    static void onWindowEvent(Fl_Widget*, void* data) {
+        auto* self = static_cast<FltkDialog*>(data);
+        if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+            self->procedure_.onCommand(*self, kCancelId);
+        } else {
+            self->procedure_.onClose(*self);
+        }
+    }
+
+    static constexpr int kCancelId = 2;
+    static constexpr int kMaxButtons = 16;
+
+    DialogProcedure& procedure_;
+    Fl_Double_Window window_;
+    std::unique_ptr<Fl_RGB_Image> picture_;
+    Entry buttons_[kMaxButtons] = {};
+    int count_ = 0;
+};
+
+}  // namespace
+
+bool runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+    if (!displayAnswers()) {
+        return false;
+    }
+    fl_open_display();
+    FltkDialog window(dialog, procedure);
+    window.run();
+    return true;
+}
+
+bool decodeBmp24(const uint8_t* data, size_t size, DialogPicture& picture) {
+    constexpr size_t kHeaderSize = 54;
+    if (data == nullptr || size < kHeaderSize || data[0] != 'B' || data[1] != 'M') {
+        return false;
+    }
+    auto read32 = [data](size_t at) {
+        return static_cast<int32_t>(data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
+                                    (static_cast<uint32_t>(data[at + 3]) << 24));
+    };
+    const int32_t pixelOffset = read32(10);
+    const int32_t width = read32(18);
+    const int32_t rawHeight = read32(22);
+    const int bitsPerPixel = data[28] | (data[29] << 8);
+    const int32_t compression = read32(30);
+    if (bitsPerPixel != 24 || compression != 0 || width <= 0 || rawHeight == 0 ||
+        width > 4096 || rawHeight > 4096 || rawHeight < -4096 || pixelOffset < 0) {
+        return false;
+    }
+    const bool bottomUp = rawHeight > 0;
+    const int32_t height = bottomUp ? rawHeight : -rawHeight;
+    const size_t rowSize = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+    if (static_cast<size_t>(pixelOffset) + rowSize * height > size) {
+        return false;
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    for (int32_t row = 0; row < height; ++row) {
+        const int32_t fileRow = bottomUp ? height - 1 - row : row;
+        const uint8_t* source = data + pixelOffset + rowSize * fileRow;
+        uint8_t* target = picture.rgb.data() + static_cast<size_t>(row) * width * 3;
+        for (int32_t x = 0; x < width; ++x) {
+            target[x * 3 + 0] = source[x * 3 + 2];
+            target[x * 3 + 1] = source[x * 3 + 1];
+            target[x * 3 + 2] = source[x * 3 + 0];
+        }
+    }
+    return true;
+}
+
+}  // namespace platform
