@@ -1,0 +1,149 @@
+// kovaro-make-pictures: paints every picture the demo ships and writes them as the demo reads
+// them. Each PCX is read back with the demo's own reader and compared byte for byte.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BmpWriter.h"
+#include "Canvas.h"
+#include "ContactSheet.h"
+#include "Pictures.h"
+#include "TextPainter.h"
+#include "resources/Image.h"
+#include "resources/PcxWriter.h"
+#include "resources/PictureRequirements.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kovaro-make-pictures [--fonts DIR] [--gfx DIR] [--dialog FILE.bmp] [--contact-sheet FILE.png]\n"
+    "\n"
+    "Paints the demo's pictures and writes them:\n"
+    "  --gfx DIR              the eight PCX pictures (default gfx)\n"
+    "  --dialog FILE.bmp      the setup dialog's 195 x 290 picture (default src/app/resources/setup.bmp)\n"
+    "  --contact-sheet FILE   one PNG showing all of them (default docs/contact-sheet.png)\n"
+    "  --fonts DIR            where DejaVuSans.ttf and DejaVuSans-Bold.ttf are\n"
+    "                         (default /usr/share/fonts/truetype/dejavu)\n";
+
+struct Options {
+    std::string fonts = "/usr/share/fonts/truetype/dejavu";
+    std::string gfx = "gfx";
+    std::string dialog = "src/app/resources/setup.bmp";
+    std::string contactSheet = "docs/contact-sheet.png";
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "kovaro-make-pictures: %s needs a value\n%s", option.c_str(), kUsage);
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (option == "--fonts") {
+            options.fonts = value;
+        } else if (option == "--gfx") {
+            options.gfx = value;
+        } else if (option == "--dialog") {
+            options.dialog = value;
+        } else if (option == "--contact-sheet") {
+            options.contactSheet = value;
+        } else {
+            std::fprintf(stderr, "kovaro-make-pictures: unknown option %s\n%s", option.c_str(), kUsage);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool fail(const std::string& message) {
+    std::fprintf(stderr, "kovaro-make-pictures: %s\n", message.c_str());
+    return false;
+}
+
+// Writes the picture, reads it back with the demo's reader and checks what the effects need.
+bool writePicture(const Canvas& canvas, const PictureRequirement& requirement, const std::string& folder,
+                  Image& readBack) {
+    const Image painted = canvas.toImage();
+    const std::string path = folder + "/" + requirement.fileName;
+    std::string error;
+    if (!PcxWriter::write(painted, path.c_str(), error)) {
+        return fail(error);
+    }
+    if (!readBack.loadPCX(path.c_str()) || readBack.getByteCount() != painted.getByteCount() ||
+        std::memcmp(readBack.getPixels(), painted.getPixels(), painted.getByteCount()) != 0) {
+        return fail(path + " does not read back as written");
+    }
+    const std::string shortfall =
+        PictureRequirements::describeShortfall(requirement, readBack.getWidth(), readBack.getHeight());
+    if (!shortfall.empty()) {
+        return fail(shortfall);
+    }
+    std::printf("%s: %u x %u, %u bits\n", path.c_str(), readBack.getWidth(), readBack.getHeight(),
+                readBack.getBitsPerPixel());
+    return true;
+}
+
+bool run(const Options& options) {
+    TextPainter bold;
+    TextPainter regular;
+    std::string error;
+    if (!bold.open(options.fonts + "/DejaVuSans-Bold.ttf", error) ||
+        !regular.open(options.fonts + "/DejaVuSans.ttf", error)) {
+        return fail(error);
+    }
+
+    Canvas fontSheet(pictures::kSide, pictures::kSide);
+    if (!pictures::font(bold, fontSheet)) {
+        return fail("a glyph of the font is missing or does not fit its cell");
+    }
+    const std::vector<std::pair<const char*, std::function<Canvas()>>> painters = {
+        {"font32x32", [&] { return fontSheet; }},
+        {"Default", pictures::sky},
+        {"visual11", pictures::colourField},
+        {"visual2", pictures::tunnelPanels},
+        {"visual3", pictures::lava},
+        {"visual6", pictures::burst},
+        {"visual7", pictures::land},
+        {"credits", [&] { return pictures::credits(bold, regular); }},
+    };
+    std::vector<Image> readBack(painters.size());
+    std::vector<ContactSheet::Entry> sheet;
+    for (std::size_t i = 0; i < painters.size(); ++i) {
+        const PictureRequirement* requirement = PictureRequirements::findByTextureName(painters[i].first);
+        if (requirement == nullptr || !writePicture(painters[i].second(), *requirement, options.gfx, readBack[i])) {
+            return false;
+        }
+        sheet.push_back({requirement->fileName, &readBack[i]});
+    }
+
+    const Canvas dialog = pictures::dialog(bold, regular);
+    if (!BmpWriter::write(dialog, options.dialog, error)) {
+        return fail(error);
+    }
+    std::printf("%s: %d x %d, 24 bits\n", options.dialog.c_str(), dialog.width(), dialog.height());
+    const Image dialogImage = dialog.toImage();
+    sheet.push_back({"setup.bmp", &dialogImage});
+    if (!ContactSheet::write(sheet, regular, options.contactSheet, error)) {
+        return fail(error);
+    }
+    std::printf("%s\n", options.contactSheet.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        return 2;
+    }
+    return run(options) ? 0 : 1;
+}
