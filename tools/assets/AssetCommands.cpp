@@ -1,0 +1,184 @@
+#include "AssetCommands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PcxDiagnosis.h"
+#include "resources/Image.h"
+#include "resources/PcxWriter.h"
+#include "resources/PictureRequirements.h"
+#include "resources/PngFile.h"
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+constexpr const char* kDecodeHelp =
+    "usage: kovaro-assets decode IN.pcx|IN.tga OUT.png\n"
+    "\n"
+    "Reads a picture with the demo's own reader and writes exactly the pixels it loads as PNG:\n"
+    "red, green, blue and alpha, rows in the order the file stores them (a TGA stored bottom row\n"
+    "first therefore comes out upside down, as the demo uploads it). PCX pictures get alpha 255.\n";
+
+constexpr const char* kEncodeHelp =
+    "usage: kovaro-assets encode IN.png OUT.pcx [--palette | --truecolour]\n"
+    "\n"
+    "Writes a run-length PCX (version 5) that the demo reads back as exactly this picture:\n"
+    "8 bits with a palette when the picture has at most 256 colours, otherwise 24 bits in three\n"
+    "planes; --palette or --truecolour force one. PCX keeps no alpha: each pixel is laid on\n"
+    "black by its alpha, black being what the demo's additive pictures treat as transparent.\n";
+
+constexpr const char* kCheckHelp =
+    "usage: kovaro-assets check DIR\n"
+    "\n"
+    "Checks a gfx folder against what the demo loads: every picture of its texture table must\n"
+    "be present, readable by the demo's PCX reader and at least as large as the effects read.\n"
+    "Prints one line for each problem and exits with 1 when there is any.\n";
+
+bool wantsHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int usageError(const char* message, const char* help) {
+    std::fprintf(stderr, "kovaro-assets: %s\n\n%s", message, help);
+    return kUsageError;
+}
+
+int failure(const std::string& message) {
+    std::fprintf(stderr, "kovaro-assets: %s\n", message.c_str());
+    return kFailed;
+}
+
+std::string lowerCaseExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
+        return "";
+    }
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension;
+}
+
+}  // namespace
+
+int AssetCommands::decode(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(kDecodeHelp, stdout);
+        return kDone;
+    }
+    if (argc != 2) {
+        return usageError("decode takes an input picture and an output PNG", kDecodeHelp);
+    }
+    const std::string input = argv[0];
+    const std::string extension = lowerCaseExtension(input);
+    Image image;
+    if (extension == "pcx") {
+        if (!image.loadPCX(input.c_str())) {
+            return failure(input + ": " + PcxDiagnosis::explainRefusal(input.c_str()));
+        }
+    } else if (extension == "tga") {
+        // The TGA reader has already said why, on standard error.
+        if (!image.loadTGA(input.c_str())) {
+            return failure(input + ": not a TGA picture the demo can read");
+        }
+    } else {
+        return usageError("the input must end in .pcx or .tga", kDecodeHelp);
+    }
+    std::string error;
+    if (!PngFile::write(image, argv[1], error)) {
+        return failure(error);
+    }
+    std::printf("%s: %u x %u, %u bits in the file -> %s\n", input.c_str(), image.getWidth(), image.getHeight(),
+                image.getBitsPerPixel(), argv[1]);
+    return kDone;
+}
+
+int AssetCommands::encode(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(kEncodeHelp, stdout);
+        return kDone;
+    }
+    std::vector<const char*> files;
+    PcxWriter::Depth depth = PcxWriter::Depth::Automatic;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--palette") == 0) {
+            depth = PcxWriter::Depth::Palette;
+        } else if (std::strcmp(argv[i], "--truecolour") == 0) {
+            depth = PcxWriter::Depth::TrueColour;
+        } else if (argv[i][0] == '-') {
+            return usageError((std::string("unknown option ") + argv[i]).c_str(), kEncodeHelp);
+        } else {
+            files.push_back(argv[i]);
+        }
+    }
+    if (files.size() != 2) {
+        return usageError("encode takes an input PNG and an output PCX", kEncodeHelp);
+    }
+    Image image;
+    std::string error;
+    if (!PngFile::read(files[0], image, error)) {
+        return failure(error);
+    }
+    if (!PcxWriter::write(image, files[1], error, depth)) {
+        return failure(std::string(files[1]) + ": " + error);
+    }
+    Image readBack;
+    if (!readBack.loadPCX(files[1])) {
+        return failure(std::string(files[1]) + ": written, but the demo's reader refuses it");
+    }
+    std::printf("%s: %u x %u, %u bits -> %s\n", files[0], readBack.getWidth(), readBack.getHeight(),
+                readBack.getBitsPerPixel(), files[1]);
+    return kDone;
+}
+
+int AssetCommands::check(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::fputs(kCheckHelp, stdout);
+        return kDone;
+    }
+    if (argc != 1) {
+        return usageError("check takes one folder", kCheckHelp);
+    }
+    const std::string folder = argv[0];
+    int problems = 0;
+    for (const PictureRequirement& requirement : PictureRequirements::all()) {
+        const std::string path = folder + "/" + requirement.fileName;
+        Image image;
+        std::string problem;
+        if (!image.loadPCX(path.c_str())) {
+            problem = path + ": " + PcxDiagnosis::explainRefusal(path.c_str());
+        } else {
+            const std::string shortfall =
+                PictureRequirements::describeShortfall(requirement, image.getWidth(), image.getHeight());
+            if (!shortfall.empty()) {
+                problem = folder + "/" + shortfall;
+            }
+        }
+        if (problem.empty()) {
+            std::printf("ok       %s (%u x %u, %s)\n", path.c_str(), image.getWidth(), image.getHeight(),
+                        requirement.use);
+        } else {
+            std::printf("PROBLEM  %s\n", problem.c_str());
+            ++problems;
+        }
+    }
+    if (problems > 0) {
+        std::fprintf(stderr, "kovaro-assets: %d of %zu pictures in %s will not do\n", problems,
+                     PictureRequirements::all().size(), folder.c_str());
+        return kFailed;
+    }
+    std::printf("all %zu pictures serve\n", PictureRequirements::all().size());
+    return kDone;
+}
