@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "resources/Image.h"
+#include "resources/PngFile.h"
+#include "support/GLTestContext.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+Outcome runTool(const std::string& arguments) {
+    const std::string command = std::string(KOVARO_BINARY_DIR) + "/tools/assets/kovaro-assets " + arguments + " 2>&1";
+    Outcome outcome;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return outcome;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        outcome.output += buffer;
+    }
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+// A copy of the shipped gfx folder to spoil.
+fs::path copyOfShippedFolder(const char* name) {
+    const fs::path folder = fs::path(::testing::TempDir()) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(sourcePath("gfx"))) {
+        fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    return folder;
+}
+
+TEST(AssetsTool, CheckPassesOnTheShippedFolder) {
+    const Outcome outcome = runTool(std::string("check ") + sourcePath("gfx"));
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(outcome.output.find("PROBLEM"), std::string::npos) << outcome.output;
+}
+
+TEST(AssetsTool, CheckNamesAMissingAndATooSmallPicture) {
+    const fs::path folder = copyOfShippedFolder("spoilt-gfx");
+    fs::remove(folder / "visual2.pcx");
+    // A 256 x 100 visual7 (the idea terrain reads 127 rows), made with the tool itself.
+    Image small;
+    ASSERT_TRUE(small.allocate(256, 100));
+    std::string error;
+    const std::string png = (folder / "small.png").string();
+    ASSERT_TRUE(PngFile::write(small, png.c_str(), error)) << error;
+    ASSERT_EQ(runTool("encode " + png + " " + (folder / "visual7.pcx").string()).exitCode, 0);
+
+    const Outcome outcome = runTool("check " + folder.string());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.output.find("visual2.pcx: cannot open: No such file or directory"), std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find("visual7.pcx is 256 x 100, needs at least 256 x 127"), std::string::npos)
+        << outcome.output;
+    EXPECT_NE(outcome.output.find("ok       " + (folder / "visual11.pcx").string()), std::string::npos);
+}
+
+TEST(AssetsTool, DecodeWritesThePixelsTheDemoLoads) {
+    const std::string input = sourcePath("tests/data/images/im-rle32.tga");
+    const std::string output = ::testing::TempDir() + "decoded.png";
+    const Outcome outcome = runTool(input + " " + output);
+    EXPECT_EQ(outcome.exitCode, 2) << "no command given";
+    ASSERT_EQ(runTool("decode " + input + " " + output).exitCode, 0);
+    Image loaded;
+    Image decoded;
+    ASSERT_TRUE(loaded.loadTGA(input.c_str()));
+    std::string error;
+    ASSERT_TRUE(PngFile::read(output.c_str(), decoded, error)) << error;
+    ASSERT_EQ(decoded.getByteCount(), loaded.getByteCount());
+    EXPECT_EQ(std::memcmp(decoded.getPixels(), loaded.getPixels(), loaded.getByteCount()), 0);
+}
+
+struct FailingCall {
+    const char* name;
+    std::string arguments;
+    int exitCode;
+    const char* message;
+};
+
+class AssetsToolFailure : public ::testing::TestWithParam<FailingCall> {};
+
+TEST_P(AssetsToolFailure, ExplainsAndExitsNonZero) {
+    const Outcome outcome = runTool(GetParam().arguments);
+    EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.output;
+    EXPECT_NE(outcome.output.find(GetParam().message), std::string::npos) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, AssetsToolFailure,
+    ::testing::Values(
+        FailingCall{"MissingPcx", "decode /nonexistent/a.pcx /tmp/a.png", 1, "cannot open: No such file"},
+        FailingCall{"MissingTga", "decode /nonexistent/a.tga /tmp/a.png", 1, "Couldn't open /nonexistent/a.tga file!"},
+        FailingCall{"BrokenPng", std::string("encode ") + sourcePath("tests/data/images/im-palette.pcx") + " /tmp/a.pcx", 1,
+                    "im-palette.pcx"},
+        FailingCall{"UnknownExtension", "decode picture.bmp out.png", 2, "must end in .pcx or .tga"},
+        FailingCall{"UnknownCommand", "paint", 2, "unknown command paint"},
+        FailingCall{"CheckMissingFolder", "check /nonexistent", 1, "8 of 8 pictures"}),
+    [](const ::testing::TestParamInfo<FailingCall>& info) { return std::string(info.param.name); });
+
+TEST(AssetsTool, EveryCommandHasHelp) {
+    for (const char* command : {"--help", "decode --help", "encode --help", "check --help"}) {
+        const Outcome outcome = runTool(command);
+        EXPECT_EQ(outcome.exitCode, 0) << command;
+        EXPECT_EQ(outcome.output.rfind("usage: kovaro-assets", 0), 0u) << command << ": " << outcome.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "ReaderFuzzer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    loadFromBytes(data, size, ".pcx", &Image::loadPCX);
+    return 0;
+}
