@@ -1,0 +1,354 @@
+#include "effects/LifeEffect.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "effects/DrawingPrimitives.h"
+#include "effects/PackedColour.h"
+#include "gl/GLState.h"
+#include "math/Matrix3.h"
+#include "resources/Texture.h"
+#include "resources/TextureManager.h"
+#include "timeline/Random.h"
+#include "timeline/Timer.h"
+
+namespace {
+
+constexpr const char* kEffectName = "LifeEffect";
+constexpr const char* kPicture = "visual11";
+constexpr const char* kCreditsPicture = "credits";
+constexpr const char* kWord = "Life";
+constexpr int kPictureRow = 256;
+
+constexpr uint32_t kCreatureSeed = 16;
+constexpr uint32_t kBlockSeed = 165;
+constexpr float kWalkStep = 0.1f;
+constexpr float kWalkBound = 0.7f;
+constexpr float kPi = 3.141592f;
+constexpr float kSpinScale = 22.0f;
+constexpr float kLifeSpan = 0.5f;
+constexpr float kBlockHeight = 2.0f;
+
+constexpr float kTerrainHalfSide = 10.0f;
+constexpr float kCentroidWeight = 0.3333f;
+constexpr float kTerrainByteScale = 1.0f / 256.0f;
+constexpr float kCreatureByteScale = 1.0f / 255.0f;
+
+// The slab: drawShadedSlab with unit 0.4 is 1.6 wide, 3.6 high and 0.4 deep on the origin.
+constexpr float kSlabUnit = 0.4f;
+constexpr float kSlabHalfWidth = 0.8f;
+constexpr float kSlabHeight = 3.6f;
+constexpr float kSlabHalfDepth = 0.2f;
+
+constexpr float kCubeHalfSize = 0.1f;
+constexpr float kCreditsFullAlpha = 0.7f;
+
+const Vector3 kOrigin(0.0f, 0.0f, 0.0f);
+const Vector3 kCubeLight(2.0f, 1.0f, 0.0f);
+
+float draw() { return static_cast<float>(kovaroRand() % 10000) * 0.0001f; }
+
+// Three draws: the first becomes z, the second y, the third x.
+Vector3 drawVector() {
+    const float z = draw();
+    const float y = draw();
+    const float x = draw();
+    return Vector3(x, y, z);
+}
+
+Vector3 scaled(const Vector3& v, float sx, float sy, float sz) {
+    Matrix3 scale;
+    scale.setScale(sx, sy, sz);
+    return v * scale;
+}
+
+void placeCamera(float p) {
+    glLoadIdentity();
+    gluLookAt((1.0f - p) * 3.0f + 6.0f, (p * 5.0f + 1.0f) * p + 3.4f, p * 14.5f - 9.0f, 0.0,
+              p * p * 3.0f, 0.0, 0.0, 1.0, 0.0);
+}
+
+}  // namespace
+
+LifeEffect::LifeEffect() {
+    const std::size_t pixelsRead = kCreatureColourOffset + kCreatureCount;
+    const uint8_t* const pixels = effectPicturePixels(kEffectName, kPicture, pixelsRead);
+    if (pixels == nullptr || effectPicturePixels(kEffectName, kCreditsPicture, 1) == nullptr) {
+        return;
+    }
+    creatureColour = std::make_unique<uint32_t[]>(creatureCount);
+    for (int i = 0; i < creatureCount; ++i) {
+        creatureColour[i] = packed::fromPixels(pixels, kCreatureColourOffset + i);
+    }
+    buildTerrain(pixels);
+    buildCreatures();
+}
+
+void LifeEffect::buildCreatures() {
+    creatures = std::make_unique<LifeCreature[]>(creatureCount);
+    kovaroSrand(kCreatureSeed);
+    const float birthStep = 1.0f / static_cast<float>(creatureCount);
+    for (int i = 0; i < creatureCount; ++i) {
+        LifeCreature& creature = creatures[i];
+        creature.randomWalk(kWalkStep, kWalkBound, kWalkLength);
+        const Vector3 a = drawVector();
+        creature.start = scaled(Vector3(a.x - 0.5f, a.y - 0.5f, a.z - 14.0f), 3.0f, 3.0f, 3.0f);
+        creature.startTangent = Vector3(0.0f, 0.0f, 3.0f);
+        const float heightDraw = draw();
+        const float sideDraw = draw();
+        creature.middle = Vector3(sideDraw - 0.5f, heightDraw + 1.8f - 0.5f, 0.0f);
+        creature.middleTangent = Vector3(0.0f, 0.0f, 1.0f);
+        const Vector3 b = drawVector();
+        creature.end = scaled(Vector3(b.x - 0.5f, b.y - 0.1f, b.z + 10.0f), 5.0f, 5.0f, 2.0f);
+        creature.spinStart = drawVector() * 2.0f * kPi * kSpinScale;
+        creature.spinEnd = drawVector() * 2.0f * kPi * kSpinScale;
+        creature.birth = static_cast<float>(i) * birthStep;
+        creature.death = creature.birth + kLifeSpan;
+        creature.growStart = 1.0f;
+        creature.growEnd = 0.0f;
+    }
+}
+
+float LifeEffect::terrainHeight(int row, int column) {
+    const float i = static_cast<float>(row);
+    const float j = static_cast<float>(column);
+    const float di = i - static_cast<float>(kGridDepth / 2);
+    const float dj = j - static_cast<float>(kGridWidth / 2);
+    const float d = std::sqrt(di * di + dj * dj);
+    const float halfWidth = static_cast<float>(kGridWidth / 2);
+    const float halfDepth = static_cast<float>(kGridDepth / 2);
+    const float radius = std::sqrt(halfWidth * halfWidth + halfDepth * halfDepth);
+    const float hills = 0.2f * (std::cos(0.4f * j + 0.5f * i) + std::sin(0.34f * j) + std::cos(0.51f * i)) + 0.4f;
+    return (1.0f - d / radius) * hills;
+}
+
+void LifeEffect::buildTerrain(const uint8_t* pixels) {
+    vertices = std::make_unique<MeshVertex[]>(gridWidth * gridDepth);
+    const float stepX = 20.0f / static_cast<float>(gridWidth);
+    const float stepZ = 20.0f / static_cast<float>(gridDepth);
+    for (int i = 0; i < gridDepth; ++i) {
+        for (int j = 0; j < gridWidth; ++j) {
+            vertices[i * gridWidth + j].position =
+                Vector3(-kTerrainHalfSide + static_cast<float>(j) * stepX, terrainHeight(i, j),
+                        -kTerrainHalfSide + static_cast<float>(i) * stepZ);
+        }
+    }
+    raiseBlocks();
+    buildFaces(pixels);
+}
+
+void LifeEffect::raiseBlocks() {
+    kovaroSrand(kBlockSeed);
+    for (int n = 0; n < kBlockCount; ++n) {
+        const int c = kovaroRand() % (gridWidth - 2);
+        const int r = kovaroRand() % (gridDepth - 2);
+        // Blocks that meet or repeat add up.
+        vertices[r * gridWidth + c].position.y += kBlockHeight;
+        vertices[r * gridWidth + c + 1].position.y += kBlockHeight;
+        vertices[(r + 1) * gridWidth + c + 1].position.y += kBlockHeight;
+        vertices[(r + 1) * gridWidth + c].position.y += kBlockHeight;
+    }
+}
+
+void LifeEffect::buildFaces(const uint8_t* pixels) {
+    faces = std::make_unique<MeshFace[]>(kFaceCount);
+    faceShade = std::make_unique<float[]>(kFaceCount);
+    faceColour = std::make_unique<uint32_t[]>(kFaceCount);
+    for (int i = 0; i + 1 < gridDepth; ++i) {
+        for (int j = 0; j + 1 < gridWidth; ++j) {
+            const int q = i * (gridWidth - 1) + j;
+            MeshVertex* const here = &vertices[i * gridWidth + j];
+            MeshVertex* const right = here + 1;
+            MeshVertex* const below = here + gridWidth;
+            MeshVertex* const belowRight = below + 1;
+            faces[2 * q].vertex0 = here;
+            faces[2 * q].vertex1 = right;
+            faces[2 * q].vertex2 = below;
+            faces[2 * q + 1].vertex0 = right;
+            faces[2 * q + 1].vertex1 = belowRight;
+            faces[2 * q + 1].vertex2 = below;
+            const uint32_t colour = packed::fromPixels(pixels, (i % 256) * kPictureRow + (j % 256));
+            faceColour[2 * q] = colour;
+            faceColour[2 * q + 1] = colour;
+        }
+    }
+    const float rimDistance = std::sqrt(200.0f);
+    const Vector3 shadeLight(1.0f, 3.0f, 2.0f);
+    for (int f = 0; f < kFaceCount; ++f) {
+        MeshFace& triangle = faces[f];
+        const Vector3& p0 = triangle.vertex0->position;
+        const Vector3& p1 = triangle.vertex1->position;
+        const Vector3& p2 = triangle.vertex2->position;
+        triangle.normal = (p0 - p1).cross(p0 - p2);
+        triangle.normal.normalize();
+        const Vector3 centre = (p0 + p1 + p2) * kCentroidWeight;
+        float rim = 1.0f - (centre.length() / rimDistance) * 1.5f;
+        if (rim < 0.0f) {
+            rim = 0.0f;
+        }
+        faceShade[f] = (shadeLight.dot(triangle.normal) * 0.4f + 0.2f) * rim;
+    }
+}
+
+bool LifeEffect::setTimes(uint32_t startTime, uint32_t endTime) {
+    start = startTime;
+    end = endTime;
+    return isBuilt();
+}
+
+void LifeEffect::update() { time = gTimer->demoTime(); }
+
+void LifeEffect::render() {
+    const float progress = effectProgress(time, start, end);
+    const float fade = effectFade(progress, looks::kLifeFade);
+    renderWithGlow(looks::kLifeGlow, *this, progress, fade);
+    drawEffectWord(progress, fade, kWord);
+    drawCredits(progress);
+}
+
+const Vector3& LifeEffect::vertexPosition(int row, int column) const {
+    return vertices[row * gridWidth + column].position;
+}
+
+float LifeEffect::creditsAlpha(float p) {
+    float alpha = p >= 0.6f ? kCreditsFullAlpha : 0.0f;
+    // The ramp starts at 0.6 itself, so no frame shows the picture at full alpha there.
+    if (p >= 0.6f && p < 0.65f) {
+        alpha = (p - 0.6f) * alpha * 20.00002f;
+    }
+    if (p > 0.9f && p <= 0.98f) {
+        alpha = (1.0f - (p - 0.9f) * 12.499993f) * alpha;
+    }
+    if (p > 0.98f) {
+        alpha = 0.0f;
+    }
+    return alpha;
+}
+
+bool LifeEffect::insideSlab(const Vector3& v) {
+    return v.x > -kSlabHalfWidth && v.x < kSlabHalfWidth && v.y > 0.0f && v.y < kSlabHeight &&
+           v.z > -kSlabHalfDepth && v.z < kSlabHalfDepth;
+}
+
+void LifeEffect::drawScene(float progress, float fade) {
+    if (!isBuilt()) {
+        return;
+    }
+    drawTerrainLayer(progress, fade);
+    drawCreatureLayer(progress, fade);
+}
+
+void LifeEffect::drawCaptureScene(float progress, float fade) {
+    if (!isBuilt()) {
+        return;
+    }
+    drawCreatureLayer(progress, fade);
+}
+
+void LifeEffect::drawTerrainLayer(float p, float fade) const {
+    glLoadIdentity();
+    GLState::disable(GLState::TEXTURES);
+    placeCamera(p);
+    Matrix3 unturned;
+    unturned.setRotation(0.0f, 0.0f, 0.0f);
+    const Vector3 light = Vector3(2.0f, 1.0f, -1.0f) * unturned;
+
+    glBegin(GL_TRIANGLES);
+    for (int f = 0; f < kFaceCount; ++f) {
+        const MeshFace& triangle = faces[f];
+        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * faceShade[f] * fade;
+        const uint32_t colour = faceColour[f];
+        glColor3f(value * packed::red(colour) * kTerrainByteScale,
+                  value * packed::green(colour) * kTerrainByteScale,
+                  value * packed::blue(colour) * kTerrainByteScale);
+        glVertex3fv(&triangle.vertex0->position.x);
+        glVertex3fv(&triangle.vertex1->position.x);
+        glVertex3fv(&triangle.vertex2->position.x);
+    }
+    glEnd();
+    drawShadedSlab(kOrigin, light, kSlabUnit, 0.5f, 3.0f, 0.13f, 0.13f, 0.13f, fade);
+}
+
+void LifeEffect::drawCreatureLayer(float p, float fade) const {
+    GLState::disable(GLState::TEXTURES);
+    placeCamera(p);
+    // Depth only: the slab hides the creatures behind it, in the glow capture too, where the
+    // terrain layer with its visible slab is not drawn.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawShadedSlab(kOrigin, kOrigin, kSlabUnit, 0.5f, 3.0f, 0.2f, 0.2f, 0.2f, fade);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (int i = 0; i < creatureCount; ++i) {
+        drawCreature(creatures[i], p, fade, creatureColour[i]);
+    }
+}
+
+void LifeEffect::drawCreature(const LifeCreature& creature, float p, float fade,
+                              uint32_t colour) const {
+    LifeCreature::Pose pose;
+    if (!creature.place(p, pose)) {
+        return;
+    }
+    // The whole effect's progress turns every creature, not the creature's own age.
+    const Vector3 angles = creature.spinEnd * p + creature.spinStart * (1.0f - p);
+    Matrix3 rotation;
+    rotation.setRotation(angles.x, angles.y, angles.z);
+    const float red = packed::red(colour) * kCreatureByteScale;
+    const float green = packed::green(colour) * kCreatureByteScale;
+    const float blue = packed::blue(colour) * kCreatureByteScale;
+
+    if (!pose.asLines) {
+        GLState::disable(GLState::BLENDING);
+        drawShadedCube(pose.position, kCubeLight, rotation, pose.scale * kCubeHalfSize, 0.5f, 4.5f,
+                       red, green, blue, fade);
+        return;
+    }
+    // Lines blend with the additive function the cache holds from the previous frame's
+    // composite and credits; they are smoothed since the first effect enabled that.
+    GLState::enable(GLState::BLENDING);
+    GLState::disable(GLState::DEPTH_MASK);
+    glColor4f(red * 0.8f + 0.25f, green * 0.8f + 0.25f, blue * 0.8f + 0.25f,
+              pose.lineShare * pose.lineShare * fade * 0.6f);
+    glBegin(GL_LINE_STRIP);
+    for (int k = 0; k < creature.pointCount; ++k) {
+        const Vector3 v = pose.position + (creature.points[k] * rotation) * pose.scale;
+        if (!insideSlab(v)) {
+            glVertex3f(v.x, v.y, v.z);
+        }
+    }
+    glEnd();
+    GLState::enable(GLState::DEPTH_MASK);
+    GLState::disable(GLState::BLENDING);
+}
+
+void LifeEffect::drawCredits(float progress) const {
+    const Texture* const credits =
+        gTextureManager != nullptr ? gTextureManager->getTexture(kCreditsPicture) : nullptr;
+    if (credits == nullptr) {
+        return;
+    }
+    GLState::disable(GLState::DEPTH_MASK);
+    GLState::disable(GLState::DEPTH_TESTING);
+    // No camera: the picture is placed in eye space.
+    glLoadIdentity();
+    GLState::enable(GLState::TEXTURES);
+    glTranslatef(1.7f, -1.2f, progress - 6.0f);
+    glBindTexture(GL_TEXTURE_2D, credits->getTextureId());
+    GLState::enable(GLState::BLENDING);
+    GLState::setBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4f(1.0f, 1.0f, 1.0f, creditsAlpha(progress));
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex3f(-1.0f, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex3f(1.0f, -1.0f, 0.0f);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex3f(1.0f, 1.0f, 0.0f);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex3f(-1.0f, 1.0f, 0.0f);
+    glEnd();
+    GLState::enable(GLState::DEPTH_MASK);
+    GLState::enable(GLState::DEPTH_TESTING);
+    GLState::disable(GLState::BLENDING);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "effects/LifeCreature.h"
+#include "effects/PostProcessing.h"
+#include "math/Mesh.h"
+#include "math/Vector3.h"
+#include "timeline/Effect.h"
+
+// The last effect: a hilly terrain coloured from "visual11" with raised blocks and a dark slab
+// at the origin; 400 creatures fly into the slab as cubes and leave it as growing tangles of
+// lines. Only the creatures glow. At the end the credits picture fades in at the lower right.
+class LifeEffect : public Effect, public GlowScene {
+public:
+    static constexpr int kCreatureCount = 400;
+    static constexpr int kWalkLength = 256;
+    static constexpr int kGridWidth = 64;
+    static constexpr int kGridDepth = 64;
+    static constexpr int kFaceCount = 2 * (kGridWidth - 1) * (kGridDepth - 1);
+    static constexpr int kCreatureColourOffset = 47153;
+    static constexpr int kBlockCount = 50;
+
+    LifeEffect();
+    ~LifeEffect() override = default;
+    LifeEffect(const LifeEffect&) = delete;
+    LifeEffect& operator=(const LifeEffect&) = delete;
+
+    // False when a picture was refused at construction: start-up must not go on.
+    bool setTimes(uint32_t startTime, uint32_t endTime) override;
+    void update() override;
+    void render() override;
+    void release() override {}
+    void hook() override {}
+
+    // The full-size picture: terrain, then creatures; the glow captures the creatures alone.
+    void drawScene(float progress, float fade) override;
+    void drawCaptureScene(float progress, float fade) override;
+    // The credits picture at the lower right, drawn over the finished frame.
+    void drawCredits(float progress) const;
+
+    bool isBuilt() const { return creatures != nullptr; }
+    const LifeCreature& creature(int index) const { return creatures[index]; }
+    uint32_t creatureColourAt(int index) const { return creatureColour[index]; }
+    const Vector3& vertexPosition(int row, int column) const;
+    const MeshFace& face(int index) const { return faces[index]; }
+    float faceShadeAt(int index) const { return faceShade[index]; }
+    uint32_t faceColourAt(int index) const { return faceColour[index]; }
+
+    // Height of terrain vertex (row, column) before the blocks are raised.
+    static float terrainHeight(int row, int column);
+    // Opacity of the credits picture at a progress: off, a ramp up to 0.7, a ramp down, off.
+    static float creditsAlpha(float progress);
+    // True strictly inside the slab's box; line vertices there are left out.
+    static bool insideSlab(const Vector3& v);
+
+    float time = 0.0f;
+
+private:
+    void buildCreatures();
+    void buildTerrain(const uint8_t* pixels);
+    void raiseBlocks();
+    void buildFaces(const uint8_t* pixels);
+    void drawTerrainLayer(float progress, float fade) const;
+    void drawCreatureLayer(float progress, float fade) const;
+    void drawCreature(const LifeCreature& creature, float progress, float fade, uint32_t colour) const;
+
+    int creatureCount = kCreatureCount;
+    std::unique_ptr<LifeCreature[]> creatures;
+    std::unique_ptr<uint32_t[]> creatureColour;
+    int gridWidth = kGridWidth;
+    int gridDepth = kGridDepth;
+    std::unique_ptr<MeshVertex[]> vertices;
+    std::unique_ptr<MeshFace[]> faces;
+    std::unique_ptr<float[]> faceShade;
+    std::unique_ptr<uint32_t[]> faceColour;
+};
