@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs the real kovaro binary on a virtual X display: answers the setup dialog with xdotool,
+# lets the demo play a little, presses Escape, and checks the exit code, the log and standard
+# output. Usage: demo-under-xvfb.sh KOVARO_BINARY SOURCE_DIR SCENARIO
+# Scenarios: accept, silent, decline, missing-picture.
+set -euo pipefail
+binary=$1
+source_dir=$2
+scenario=$3
+
+if [ -z "${KOVARO_E2E_INNER:-}" ]; then
+  export KOVARO_E2E_INNER=1
+  unset SDL_VIDEODRIVER
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir gfx
+ln -s "$source_dir"/sound sound
+for picture in "$source_dir"/gfx/*.pcx; do ln -s "$picture" gfx/; done
+if [ "$scenario" = missing-picture ]; then rm gfx/visual6.pcx; fi
+
+fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
+
+"$binary" >stdout.txt 2>stderr.txt &
+pid=$!
+
+dialog=$(xdotool search --sync --onlyvisible --name "Kovaro v. 0.4" | head -n 1)
+[ -n "$dialog" ] || fail "the setup dialog did not appear"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+sleep 0.5
+
+click_in_dialog() {  # dialog units to pixels: x 1.5, y 1.625
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  xdotool mousemove "$((X + $1 * 3 / 2 + 4))" "$((Y + $2 * 13 / 8 + 5))" click 1
+  sleep 0.3
+}
+
+case "$scenario" in
+  decline) click_in_dialog 100 236 ;;               # "No"
+  silent) click_in_dialog 15 190; click_in_dialog 79 207; xdotool key Return ;;  # 640 x 480, Sound off
+  *) xdotool key Return ;;                          # "Yes" with the defaults
+esac
+
+if [ "$scenario" = accept ] || [ "$scenario" = silent ]; then
+  demo=$(xdotool search --sync --onlyvisible --name "^Time elapsed" | head -n 1)
+  [ -n "$demo" ] || fail "no demo window with the running title"
+  eval "$(xdotool getwindowgeometry --shell "$demo")"
+  case "$scenario" in
+    accept) [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768" ;;
+    silent) [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480" ;;
+  esac
+  sleep 3
+  xdotool windowfocus "$demo" 2>/dev/null || true
+  xdotool key Escape
+fi
+
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "exit code $status"
+if xdotool search --onlyvisible --name "^Time elapsed|^GLWindow" >/dev/null 2>&1; then
+  fail "a window was left behind"
+fi
+
+log=loki.htm
+row() { grep -c -F -- "$1" "$log" || true; }
+in_order() {  # each row appears, and after the previous one
+  local previous=0 line
+  for text in "$@"; do
+    line=$(grep -n -F -- "$text" "$log" | head -n 1 | cut -d: -f1)
+    [ -n "$line" ] || fail "loki.htm lacks: $text"
+    [ "$line" -gt "$previous" ] || fail "loki.htm has out of order: $text"
+    previous=$line
+  done
+}
+
+case "$scenario" in
+  accept|silent)
+    in_order "Log::create(char *name) Successful! File loki.htm created." \
+             "SceneManager::create(): Luodaan instanssi" \
+             "TextureManager::uploadTextures(): Uploading textures" \
+             "FMOD initialization succeeded" \
+             "SceneManager::release(): Instance deleted" \
+             "TextureManager::release(): Instance deleted" \
+             "Log::free() Instance deleted."
+    grep -q -F "List Error: (Node)head = NULL, lista on jo tyh" stdout.txt || fail "no List Error line on standard output"
+    if [ "$scenario" = silent ]; then
+      [ "$(row "Can't load file: Sound suppor disabled")" = 1 ] || fail "no sound-disabled row"
+    else
+      [ "$(row "Can't load file: Sound suppor disabled")" = 0 ] || fail "sound was off"
+    fi
+    ;;
+  decline)
+    in_order "Log::create(char *name) Successful!" "Log::free() Instance deleted."
+    [ "$(row "Uploading textures")" = 0 ] || fail "the demo started although declined"
+    ;;
+  missing-picture)
+    in_order "Log::create(char *name) Successful!" "TextureManager::release(): Instance deleted" \
+             "Log::free() Instance deleted."
+    [ "$(row "Uploading textures")" = 0 ] || fail "start-up went on past the missing picture"
+    ;;
+esac
+echo "PASS ($scenario)"
