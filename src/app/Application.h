@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/SetupDialog.h"
+
+// The start-up sequence and one frame of the demo.
+class Application {
+public:
+    static constexpr float kDemoEnd = 196000.0f;
+
+    // Constructing the application constructs the setup dialog, which resets the settings.
+    Application() = default;
+
+    // Dialog, then the demo's start-up; false ends the program without a frame loop.
+    bool init();
+    // The start-up after the dialog, with what DisplaySettings holds: window, view, textures,
+    // timeline, font, music, clock. The capture tool starts here, without a dialog.
+    bool startDemo();
+    // One frame; true asks to stop.
+    bool frame();
+
+private:
+    static bool servicesExist();
+    static bool registerTextures();
+    static bool registerEffects();
+    static void pollSeekKeys();
+    static void renderEffectsAt(float demoTime);
+    static void showTitle();
+
+    SetupDialog setupDialog_;
+    const char* musicPath_ = nullptr;
+};
