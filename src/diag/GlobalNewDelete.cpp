@@ -4,6 +4,7 @@
 
 #include "diag/MemoryTracker.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
@@ -19,18 +20,43 @@ void writeReportAtExit()
     gProcessTracker.handleExit();
 }
 
-// Registered among the static initialisers, so the report is first written after the
-// destructors of statics initialised later; deallocations after that rewrite it.
+// Exit handlers run in reverse order of registration, so registering at the first request
+// (often in a library's static initialiser) puts the report after the destructors of nearly
+// every static object. The report is the same either way, since every deallocation after exit
+// rewrites it; registering early just spares most of those rewrites.
+constinit std::atomic<bool> gExitHandlerRegistered = false;
+
+void registerExitHandlerOnce()
+{
+    if (!gExitHandlerRegistered.load(std::memory_order_acquire) &&
+        !gExitHandlerRegistered.exchange(true, std::memory_order_acq_rel)) {
+        std::atexit(writeReportAtExit);
+    }
+}
+
 class TrackerStartUp {
 public:
     TrackerStartUp()
     {
         gProcessTracker.startUp();
-        std::atexit(writeReportAtExit);
+        registerExitHandlerOnce();
     }
 };
 
 const TrackerStartUp gTrackerStartUp;
+
+void* trackedNew(AllocationType type, std::size_t size, std::size_t alignment = MemoryTracker::kDefaultAlignment)
+{
+    registerExitHandlerOnce();
+    return gProcessTracker.operatorNew(type, size, alignment);
+}
+
+void* trackedNewNothrow(AllocationType type, std::size_t size,
+                        std::size_t alignment = MemoryTracker::kDefaultAlignment) noexcept
+{
+    registerExitHandlerOnce();
+    return gProcessTracker.operatorNewNothrow(type, size, alignment);
+}
 
 std::size_t alignmentOf(std::align_val_t alignment)
 {
@@ -46,42 +72,42 @@ MemoryTracker& MemoryTracker::process()
 
 void* operator new(std::size_t size)
 {
-    return gProcessTracker.operatorNew(AllocationType::New, size);
+    return trackedNew(AllocationType::New, size);
 }
 
 void* operator new[](std::size_t size)
 {
-    return gProcessTracker.operatorNew(AllocationType::NewArray, size);
+    return trackedNew(AllocationType::NewArray, size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return gProcessTracker.operatorNewNothrow(AllocationType::New, size);
+    return trackedNewNothrow(AllocationType::New, size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return gProcessTracker.operatorNewNothrow(AllocationType::NewArray, size);
+    return trackedNewNothrow(AllocationType::NewArray, size);
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return gProcessTracker.operatorNew(AllocationType::New, size, alignmentOf(alignment));
+    return trackedNew(AllocationType::New, size, alignmentOf(alignment));
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return gProcessTracker.operatorNew(AllocationType::NewArray, size, alignmentOf(alignment));
+    return trackedNew(AllocationType::NewArray, size, alignmentOf(alignment));
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return gProcessTracker.operatorNewNothrow(AllocationType::New, size, alignmentOf(alignment));
+    return trackedNewNothrow(AllocationType::New, size, alignmentOf(alignment));
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return gProcessTracker.operatorNewNothrow(AllocationType::NewArray, size, alignmentOf(alignment));
+    return trackedNewNothrow(AllocationType::NewArray, size, alignmentOf(alignment));
 }
 
 void operator delete(void* address) noexcept
