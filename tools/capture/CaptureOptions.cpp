@@ -1,0 +1,186 @@
+#include "capture/CaptureOptions.h"
+
+#include <charconv>
+
+namespace {
+
+// Digits only: a sign, a fraction or trailing letters are mistakes worth reporting.
+bool parseNumber(const std::string& text, uint32_t& value) {
+    if (text.empty() || text.size() > 9) {
+        return false;
+    }
+    const char* const end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    return problem == std::errc() && stop == end;
+}
+
+class ArgumentReader {
+public:
+    ArgumentReader(const std::vector<std::string>& arguments, std::string& error)
+        : arguments_(arguments), error_(error) {}
+
+    bool done() const { return next_ >= arguments_.size(); }
+    const std::string& take() { return arguments_[next_++]; }
+
+    bool takeValue(const std::string& option, std::string& value) {
+        if (done()) {
+            error_ = option + " needs a value";
+            return false;
+        }
+        value = take();
+        return true;
+    }
+
+    bool takeNumber(const std::string& option, uint32_t low, uint32_t high, uint32_t& value) {
+        std::string text;
+        if (!takeValue(option, text)) {
+            return false;
+        }
+        if (!parseNumber(text, value) || value < low || value > high) {
+            error_ = option + " takes a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high) + ", not \"" + text + "\"";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& arguments_;
+    std::string& error_;
+    size_t next_ = 0;
+};
+
+struct Seen {
+    bool range = false;
+    bool out = false;
+    bool frames = false;
+    bool at = false;
+    bool png = false;
+    bool renderOnly = false;
+};
+
+bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& options, Seen& seen,
+                   std::string& error) {
+    ArgumentReader reader(arguments, error);
+    uint32_t number = 0;
+    while (!reader.done()) {
+        const std::string option = reader.take();
+        bool ok = true;
+        if (option == "--width" || option == "--height") {
+            ok = reader.takeNumber(option, CaptureOptions::kMinimumSize, CaptureOptions::kMaximumSize,
+                                   number);
+            (option == "--width" ? options.width : options.height) = static_cast<int>(number);
+        } else if (option == "--fps") {
+            ok = reader.takeNumber(option, 1, CaptureOptions::kMaximumFps, number);
+            options.fps = static_cast<int>(number);
+        } else if (option == "--from") {
+            ok = reader.takeNumber(option, 0, CaptureOptions::kDemoEnd, options.from);
+            seen.range = true;
+        } else if (option == "--to") {
+            ok = reader.takeNumber(option, 0, CaptureOptions::kDemoEnd, options.to);
+            seen.range = true;
+        } else if (option == "--at") {
+            ok = reader.takeNumber(option, 0, CaptureOptions::kDemoEnd, options.at);
+            seen.at = true;
+        } else if (option == "--out") {
+            ok = reader.takeValue(option, options.path);
+            seen.out = true;
+        } else if (option == "--frames") {
+            ok = reader.takeValue(option, options.path);
+            seen.frames = true;
+        } else if (option == "--png") {
+            ok = reader.takeValue(option, options.path);
+            seen.png = true;
+        } else if (option == "--no-audio") {
+            options.audio = false;
+        } else if (option == "--render-only") {
+            seen.renderOnly = true;
+        } else if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else {
+            error = "unknown option \"" + option + "\"";
+            return false;
+        }
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool chooseOutput(const Seen& seen, CaptureOptions& options, std::string& error) {
+    const int destinations = int(seen.out) + int(seen.frames) + int(seen.png) + int(seen.renderOnly);
+    if (destinations > 1) {
+        error = "choose one of --out, --frames, --at with --png, or --render-only";
+        return false;
+    }
+    if (seen.at != seen.png) {
+        error = "--at and --png go together: --at MS --png FILE";
+        return false;
+    }
+    if (seen.at && seen.range) {
+        error = "--at takes one frame; it does not combine with --from or --to";
+        return false;
+    }
+    if (seen.frames) {
+        options.output = CaptureOptions::Output::Frames;
+    } else if (seen.png) {
+        options.output = CaptureOptions::Output::Still;
+    } else if (seen.renderOnly) {
+        options.output = CaptureOptions::Output::RenderOnly;
+    }
+    return true;
+}
+
+bool checkRequest(const CaptureOptions& options, std::string& error) {
+    if (options.from >= options.to) {
+        error = "the range is empty: --from " + std::to_string(options.from) +
+                " must be less than --to " + std::to_string(options.to);
+        return false;
+    }
+    // H.264 with 4:2:0 colour halves both sizes.
+    const bool oddSize = options.width % 2 != 0 || options.height % 2 != 0;
+    if (options.output == CaptureOptions::Output::Video && oddSize) {
+        error = "a video needs an even width and height, not " + std::to_string(options.width) + " x " +
+                std::to_string(options.height);
+        return false;
+    }
+    if (options.path.empty()) {
+        error = "the output path is empty";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CaptureOptions::parse(const std::vector<std::string>& arguments, CaptureOptions& options,
+                           std::string& error) {
+    options = CaptureOptions();
+    Seen seen;
+    if (!readArguments(arguments, options, seen, error)) {
+        return false;
+    }
+    if (options.help) {
+        return true;
+    }
+    return chooseOutput(seen, options, error) && checkRequest(options, error);
+}
+
+const char* CaptureOptions::usage() {
+    return "usage: kovaro-capture [--width W --height H] [--fps N] [--from MS --to MS]\n"
+           "                      [--out FILE.mp4 | --frames DIR | --render-only] [--no-audio]\n"
+           "       kovaro-capture [--width W --height H] --at MS --png FILE\n"
+           "\n"
+           "Renders the demo without a display at a fixed frame rate, from the folder that\n"
+           "holds gfx/ and sound/. Frame i shows demo time FROM + i * 1000 / N ms.\n"
+           "\n"
+           "  --width W, --height H  frame size, 16 to 4096 (default 640 x 480)\n"
+           "  --fps N                frames a second, 1 to 240 (default 60)\n"
+           "  --from MS, --to MS     demo time range [FROM, TO) in ms (default 0 to 196000)\n"
+           "  --out FILE.mp4         H.264 video with the music (default out/kovaro.mp4)\n"
+           "  --frames DIR           PNG frames DIR/frame-000000.png, ... instead of a video\n"
+           "  --no-audio             a video without the music\n"
+           "  --at MS --png FILE     one frame at demo time MS as a PNG file\n"
+           "  --render-only          render the frames and write nothing (for timing)\n";
+}

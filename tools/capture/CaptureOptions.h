@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What one run of the capture tool is asked to do, read from its command line.
+class CaptureOptions {
+public:
+    enum class Output {
+        Video,       // an MP4 file through ffmpeg
+        Frames,      // one PNG file per frame in a folder
+        Still,       // a single frame as one PNG file
+        RenderOnly,  // frames rendered and dropped: what rendering alone costs
+    };
+
+    static constexpr uint32_t kDemoEnd = 196000;
+    static constexpr int kMinimumSize = 16;
+    static constexpr int kMaximumSize = 4096;
+    static constexpr int kMaximumFps = 240;
+
+    int width = 640;
+    int height = 480;
+    int fps = 60;
+    uint32_t from = 0;
+    uint32_t to = kDemoEnd;
+    uint32_t at = 0;
+    Output output = Output::Video;
+    std::string path = "out/kovaro.mp4";
+    bool audio = true;
+    bool help = false;
+
+    // False with a one-line reason in error when the arguments (program name excluded) are
+    // not a valid request.
+    static bool parse(const std::vector<std::string>& arguments, CaptureOptions& options,
+                      std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,180 @@
+#include "capture/CaptureRun.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "capture/DemoSession.h"
+#include "capture/FrameGrabber.h"
+#include "capture/FrameSchedule.h"
+#include "capture/PngSequence.h"
+#include "capture/ProgressLine.h"
+#include "capture/VideoEncoder.h"
+#include "capture/WarmUp.h"
+#include "resources/PngFile.h"
+
+namespace {
+
+using Output = CaptureOptions::Output;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kovaro-capture: %s\n", message.c_str());
+    return CaptureRun::kFailed;
+}
+
+// Makes the folder a file goes into and tries the file itself, so that a bad path is told
+// before minutes of rendering rather than after.
+bool checkWritableFile(const std::string& path, std::string& error) {
+    const std::filesystem::path file(path);
+    std::error_code problem;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), problem);
+    }
+    const bool existed = access(path.c_str(), F_OK) == 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    if (!existed) {
+        unlink(path.c_str());
+    }
+    return true;
+}
+
+FrameSchedule scheduleOf(const CaptureOptions& options) {
+    if (options.output == Output::Still) {
+        return FrameSchedule(options.at, options.at + 1, options.fps);
+    }
+    return FrameSchedule(options.from, options.to, options.fps);
+}
+
+class FrameOutput {
+public:
+    explicit FrameOutput(const CaptureOptions& options) : options_(options) {}
+
+    bool open(const FrameSchedule& schedule, std::string& error) {
+        switch (options_.output) {
+            case Output::Video: {
+                VideoEncoder::Settings settings;
+                settings.path = options_.path;
+                settings.width = options_.width;
+                settings.height = options_.height;
+                settings.fps = options_.fps;
+                if (options_.audio) {
+                    settings.musicPath = CaptureRun::kMusicPath;
+                    settings.musicStartSeconds = options_.from / 1000.0;
+                    settings.musicSeconds = schedule.seconds(schedule.frameCount());
+                }
+                return video_.open(settings, error);
+            }
+            case Output::Frames: return frames_.open(options_.path, error);
+            case Output::Still:
+            case Output::RenderOnly: return true;
+        }
+        return true;
+    }
+
+    bool write(const Image& frame, std::string& error) {
+        switch (options_.output) {
+            case Output::Video: return video_.write(frame, error);
+            case Output::Frames: return frames_.write(frame, error);
+            case Output::Still: return PngFile::write(frame, options_.path.c_str(), error);
+            case Output::RenderOnly: return true;
+        }
+        return true;
+    }
+
+    bool finish(std::string& error) { return options_.output != Output::Video || video_.finish(error); }
+
+private:
+    const CaptureOptions& options_;
+    VideoEncoder video_;
+    PngSequence frames_;
+};
+
+}  // namespace
+
+bool CaptureRun::checkOutput(std::string& error) const {
+    switch (options_.output) {
+        case Output::Video:
+            if (VideoEncoder::findProgram("ffmpeg").empty()) {
+                error = "ffmpeg was not found on PATH; install it (Debian: apt-get install ffmpeg)";
+                return false;
+            }
+            if (options_.audio && access(kMusicPath, R_OK) != 0) {
+                error = std::string("cannot read the music ") + kMusicPath +
+                        ": run from the folder that holds gfx/ and sound/, or pass --no-audio";
+                return false;
+            }
+            return checkWritableFile(options_.path, error);
+        case Output::Still: return checkWritableFile(options_.path, error);
+        case Output::Frames: {
+            PngSequence probe;
+            return probe.open(options_.path, error);
+        }
+        case Output::RenderOnly: return true;
+    }
+    return true;
+}
+
+int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
+    std::string error;
+    if (!checkOutput(error)) {
+        return fail(error);
+    }
+    DemoSession demo;
+    if (!demo.start(options_.width, options_.height, error)) {
+        return fail(error);
+    }
+    const FrameSchedule schedule = scheduleOf(options_);
+    ProgressLine progress;
+
+    if (!WarmUp::run(demo, schedule, progress, stopRequested, error)) {
+        return stopRequested != 0 ? kInterrupted : fail(error);
+    }
+
+    FrameGrabber grabber(options_.width, options_.height);
+    FrameOutput output(options_);
+    if (!grabber.isReady()) {
+        return fail("no memory for a frame of this size");
+    }
+    if (!output.open(schedule, error)) {
+        return fail(error);
+    }
+    progress.begin("capturing", schedule.frameCount());
+    uint32_t done = 0;
+    bool written = true;
+    for (; done < schedule.frameCount() && stopRequested == 0 && written; ++done) {
+        demo.drawFrame(schedule.timeOf(done));
+        if (options_.output != Output::RenderOnly) {
+            written = output.write(grabber.grab(), error);
+        }
+        demo.present();
+        progress.update(done + 1);
+    }
+    progress.end();
+    std::string finishError;
+    const bool finished = output.finish(finishError);
+    if (!written) {
+        return fail(error + (finished ? "" : " (" + finishError + ")"));
+    }
+    if (!finished) {
+        return fail(finishError);
+    }
+    if (options_.output != Output::RenderOnly) {
+        std::fprintf(stderr, "kovaro-capture: %u frames (%.3f s of the demo) written to %s\n", done,
+                     schedule.seconds(done), options_.path.c_str());
+    }
+    if (stopRequested != 0) {
+        std::fprintf(stderr, "kovaro-capture: stopped early; what was done is kept\n");
+        return kInterrupted;
+    }
+    return kDone;
+}

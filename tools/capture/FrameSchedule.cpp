@@ -1,0 +1,84 @@
+#include "capture/FrameSchedule.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint64_t kMillisecondsPerSecond = 1000;
+
+}  // namespace
+
+FrameSchedule::FrameSchedule(uint32_t from, uint32_t to, int fps)
+    : from_(from), to_(to), fps_(fps), frameCount_(0) {
+    // Frame i is in the range while floor(i * 1000 / fps) < to - from, that is while
+    // i * 1000 < (to - from) * fps.
+    if (to > from && fps > 0) {
+        const uint64_t scaled = static_cast<uint64_t>(to - from) * static_cast<uint64_t>(fps);
+        frameCount_ = static_cast<uint32_t>((scaled + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond);
+    }
+}
+
+uint32_t FrameSchedule::timeOf(uint32_t index) const {
+    return from_ + static_cast<uint32_t>(index * kMillisecondsPerSecond / static_cast<uint64_t>(fps_));
+}
+
+uint32_t FrameSchedule::gridTime(uint32_t n) const {
+    return static_cast<uint32_t>(n * kMillisecondsPerSecond / static_cast<uint64_t>(fps_));
+}
+
+uint32_t FrameSchedule::firstGridIndexAtOrAfter(uint32_t time) const {
+    // floor(n * 1000 / fps) >= time exactly when n * 1000 >= time * fps.
+    const uint64_t scaled = static_cast<uint64_t>(time) * static_cast<uint64_t>(fps_);
+    return static_cast<uint32_t>((scaled + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond);
+}
+
+bool FrameSchedule::lastFrameOf(const TimeWindow& window, uint32_t& time) const {
+    if (window.start >= from_) {
+        return false;
+    }
+    const uint32_t after = firstGridIndexAtOrAfter(std::min(window.end, from_));
+    if (after == 0) {
+        return false;
+    }
+    time = gridTime(after - 1);
+    return time > window.start;
+}
+
+bool FrameSchedule::hasFrameBefore() const { return from_ > 0; }
+
+uint32_t FrameSchedule::frameBefore() const { return gridTime(firstGridIndexAtOrAfter(from_) - 1); }
+
+std::vector<uint32_t> FrameSchedule::lastFramesOfWindows(const std::vector<TimeWindow>& windows) const {
+    std::vector<uint32_t> times;
+    for (const TimeWindow& window : windows) {
+        uint32_t time = 0;
+        if (lastFrameOf(window, time)) {
+            times.push_back(time);
+        }
+    }
+    if (hasFrameBefore()) {
+        times.push_back(frameBefore());
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+std::vector<uint32_t> FrameSchedule::warmUpTimes(const std::vector<TimeWindow>& windows,
+                                                 size_t fullFrom) const {
+    std::vector<uint32_t> times;
+    for (size_t w = 0; w < fullFrom && w < windows.size(); ++w) {
+        uint32_t time = 0;
+        if (lastFrameOf(windows[w], time)) {
+            times.push_back(time);
+        }
+    }
+    if (fullFrom < windows.size()) {
+        for (uint32_t n = firstGridIndexAtOrAfter(windows[fullFrom].start); gridTime(n) < from_; ++n) {
+            times.push_back(gridTime(n));
+        }
+    }
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}

@@ -1,0 +1,194 @@
+#include "capture/VideoEncoder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "resources/Image.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kEncoderProgram = "ffmpeg";
+constexpr const char* kVideoQuality = "18";  // constant rate factor: visually lossless
+constexpr const char* kVideoPreset = "veryfast";
+constexpr const char* kAudioBitRate = "192k";
+
+std::string seconds(double value) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
+}
+
+std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings) {
+    std::vector<std::string> arguments = {
+        kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
+        // The frames, as raw pixels on standard input.
+        "-f", "rawvideo", "-pix_fmt", "rgba",
+        "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
+        "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
+    const bool withMusic = !settings.musicPath.empty();
+    if (withMusic) {
+        arguments.insert(arguments.end(), {"-ss", seconds(settings.musicStartSeconds), "-t",
+                                           seconds(settings.musicSeconds), "-i", settings.musicPath});
+    }
+    arguments.insert(arguments.end(), {"-map", "0:v:0", "-c:v", "libx264", "-preset", kVideoPreset,
+                                       "-crf", kVideoQuality, "-pix_fmt", "yuv420p"});
+    if (withMusic) {
+        // Cut to the frames actually written, so an interrupted capture stays in sync.
+        arguments.insert(arguments.end(),
+                         {"-map", "1:a:0", "-c:a", "aac", "-b:a", kAudioBitRate, "-shortest"});
+    }
+    arguments.insert(arguments.end(), {"-movflags", "+faststart", settings.path});
+    return arguments;
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+std::string describeExit(int status) {
+    if (WIFEXITED(status)) {
+        return "ffmpeg ended with exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) {
+        return "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
+    }
+    return "ffmpeg ended abnormally";
+}
+
+}  // namespace
+
+VideoEncoder::~VideoEncoder() { abandon(); }
+
+std::string VideoEncoder::findProgram(const char* name) {
+    const char* const path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    size_t begin = 0;
+    while (begin <= folders.size()) {
+        size_t end = folders.find(':', begin);
+        if (end == std::string::npos) {
+            end = folders.size();
+        }
+        const std::string folder = end > begin ? folders.substr(begin, end - begin) : ".";
+        const std::string candidate = folder + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        begin = end + 1;
+    }
+    return {};
+}
+
+bool VideoEncoder::open(const Settings& settings, std::string& error) {
+    abandon();
+    const std::string program = findProgram(kEncoderProgram);
+    if (program.empty()) {
+        error = "ffmpeg was not found on PATH; install it (Debian: apt-get install ffmpeg)";
+        return false;
+    }
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
+        return false;
+    }
+    // A dead ffmpeg must show as a failed write, not end the capture.
+    signal(SIGPIPE, SIG_IGN);
+
+    std::vector<std::string> arguments = encoderArguments(settings);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A group of its own: the terminal's Ctrl-C goes to the capture alone.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int spawned = posix_spawn(&child_, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    if (spawned != 0) {
+        close(ends[1]);
+        child_ = -1;
+        error = "cannot start " + program + ": " + std::strerror(spawned);
+        return false;
+    }
+    pipe_ = ends[1];
+    return true;
+}
+
+bool VideoEncoder::write(const Image& frame, std::string& error) {
+    if (pipe_ < 0) {
+        error = "the video is not open";
+        return false;
+    }
+    if (!writeAll(pipe_, frame.getPixels(), frame.getByteCount())) {
+        error = std::string("ffmpeg stopped taking frames: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool VideoEncoder::finish(std::string& error) {
+    if (child_ < 0) {
+        error = "the video is not open";
+        return false;
+    }
+    if (pipe_ >= 0) {
+        close(pipe_);
+        pipe_ = -1;
+    }
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = waitpid(child_, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    child_ = -1;
+    if (waited < 0) {
+        error = std::string("lost track of ffmpeg: ") + std::strerror(errno);
+        return false;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = describeExit(status);
+        return false;
+    }
+    return true;
+}
+
+void VideoEncoder::abandon() {
+    if (child_ >= 0) {
+        std::string ignored;
+        finish(ignored);
+    }
+    if (pipe_ >= 0) {
+        close(pipe_);
+        pipe_ = -1;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+class Image;
+
+// Feeds frames to the ffmpeg program through a pipe and has it write an H.264 MP4, with a
+// piece of the music muxed in. ffmpeg runs in a process group of its own, so that Ctrl-C at
+// the terminal reaches only the capture, which then closes the pipe and lets ffmpeg finish a
+// playable file with the frames it has.
+class VideoEncoder {
+public:
+    struct Settings {
+        std::string path;
+        int width = 0;
+        int height = 0;
+        int fps = 0;
+        // Empty for a silent video.
+        std::string musicPath;
+        // Where in the music the first frame is, and how much of it at most.
+        double musicStartSeconds = 0.0;
+        double musicSeconds = 0.0;
+    };
+
+    VideoEncoder() = default;
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder&) = delete;
+    VideoEncoder& operator=(const VideoEncoder&) = delete;
+
+    // The full path of a program found on PATH, or empty.
+    static std::string findProgram(const char* name);
+
+    bool open(const Settings& settings, std::string& error);
+    bool write(const Image& frame, std::string& error);
+    // Closes the pipe and waits for ffmpeg; false when it did not end well.
+    bool finish(std::string& error);
+
+private:
+    void abandon();
+
+    int pipe_ = -1;
+    pid_t child_ = -1;
+};

@@ -1,0 +1,72 @@
+#include "capture/WarmUp.h"
+
+#include <map>
+#include <vector>
+
+#include "capture/DemoSession.h"
+#include "capture/FrameSchedule.h"
+#include "capture/ProgressLine.h"
+
+namespace {
+
+// Draws the frames in order; false when a stop was asked for on the way.
+bool drawUnseen(DemoSession& demo, const std::vector<uint32_t>& times, ProgressLine& progress,
+                const volatile std::sig_atomic_t& stopRequested, std::map<uint32_t, bool>* maskAfter) {
+    progress.begin("warming up", static_cast<uint32_t>(times.size()));
+    for (size_t i = 0; i < times.size(); ++i) {
+        if (stopRequested != 0) {
+            progress.end();
+            return false;
+        }
+        demo.drawFrame(times[i]);
+        if (maskAfter != nullptr) {
+            (*maskAfter)[times[i]] = DemoSession::depthMaskOn();
+        }
+        demo.present();
+        progress.update(static_cast<uint32_t>(i + 1));
+    }
+    progress.end();
+    return true;
+}
+
+// The window holding the frame before the range, or the last one before it.
+size_t windowOf(const std::vector<TimeWindow>& windows, uint32_t time) {
+    size_t found = 0;
+    for (size_t w = 0; w < windows.size(); ++w) {
+        if (windows[w].start < time) {
+            found = w;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+bool WarmUp::run(DemoSession& demo, const FrameSchedule& schedule, ProgressLine& progress,
+                 const volatile std::sig_atomic_t& stopRequested, std::string& error) {
+    if (!schedule.hasFrameBefore()) {
+        return true;
+    }
+    const std::vector<TimeWindow> windows = DemoSession::effectWindows();
+    std::map<uint32_t, bool> maskAfter;
+    if (!drawUnseen(demo, schedule.lastFramesOfWindows(windows), progress, stopRequested, &maskAfter)) {
+        return false;
+    }
+    if (windows.empty() || maskAfter[schedule.frameBefore()]) {
+        return true;
+    }
+    // The depth buffer carries into the range: go back to the effect whose start found it
+    // emptied, that is the first one after an effect that ended with the depth mask on.
+    size_t full = windowOf(windows, schedule.frameBefore());
+    while (full > 0) {
+        uint32_t last = 0;
+        if (schedule.lastFrameOf(windows[full - 1], last) && maskAfter[last]) {
+            break;
+        }
+        --full;
+    }
+    if (!demo.restart(error)) {
+        return false;
+    }
+    return drawUnseen(demo, schedule.warmUpTimes(windows, full), progress, stopRequested, nullptr);
+}

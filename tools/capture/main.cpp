@@ -1,0 +1,44 @@
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "capture/CaptureOptions.h"
+#include "capture/CaptureRun.h"
+#include "capture/DemoSession.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void requestStop(int) { gStopRequested = 1; }
+
+void stopOnInterrupt() {
+    struct sigaction action = {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+// Records the demo without a display: kovaro-capture --help tells how.
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    CaptureOptions options;
+    std::string error;
+    if (!CaptureOptions::parse(arguments, options, error)) {
+        std::fprintf(stderr, "kovaro-capture: %s\n%s", error.c_str(), CaptureOptions::usage());
+        return kUsageError;
+    }
+    if (options.help) {
+        std::fputs(CaptureOptions::usage(), stdout);
+        return 0;
+    }
+    DemoSession::useHeadlessDrivers();
+    stopOnInterrupt();
+    return CaptureRun(options).execute(gStopRequested);
+}
