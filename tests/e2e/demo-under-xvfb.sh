@@ -45,14 +45,20 @@ case "$scenario" in
 esac
 
 if [ "$scenario" = accept ] || [ "$scenario" = silent ]; then
-  demo=$(xdotool search --sync --onlyvisible --name "^Time elapsed" | head -n 1)
-  [ -n "$demo" ] || fail "no demo window with the running title"
+  # The demo window is found by its class: its title changes every frame.
+  demo=$(xdotool search --sync --classname kovaro | head -n 1)
+  [ -n "$demo" ] || fail "no demo window"
+  sleep 2
+  case "$(xdotool getwindowname "$demo")" in
+    "Time elapsed:"*" FPS:"*) ;;
+    *) fail "the title does not show the time: $(xdotool getwindowname "$demo")" ;;
+  esac
   eval "$(xdotool getwindowgeometry --shell "$demo")"
   case "$scenario" in
     accept) [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768" ;;
     silent) [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480" ;;
   esac
-  sleep 3
+  sleep 1
   xdotool windowfocus "$demo" 2>/dev/null || true
   xdotool key Escape
 fi
@@ -60,7 +66,7 @@ fi
 status=0
 wait "$pid" || status=$?
 [ "$status" = 0 ] || fail "exit code $status"
-if xdotool search --onlyvisible --name "^Time elapsed|^GLWindow" >/dev/null 2>&1; then
+if xdotool search --classname kovaro >/dev/null 2>&1; then
   fail "a window was left behind"
 fi
 
