@@ -1,7 +1,5 @@
 #include "BmpWriter.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -23,10 +21,6 @@ void put16(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
 void put32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
     put16(bytes, value & 0xFFFF);
     put16(bytes, value >> 16);
-}
-
-std::uint8_t toByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
 
 }  // namespace
@@ -56,9 +50,9 @@ bool BmpWriter::write(const Canvas& canvas, const std::string& path, std::string
     for (std::uint32_t row = height; row-- > 0;) {
         for (std::uint32_t column = 0; column < width; ++column) {
             const Colour& pixel = canvas.at(static_cast<int>(column), static_cast<int>(row));
-            bytes.push_back(toByte(pixel.blue));
-            bytes.push_back(toByte(pixel.green));
-            bytes.push_back(toByte(pixel.red));
+            bytes.push_back(channelToByte(pixel.blue));
+            bytes.push_back(channelToByte(pixel.green));
+            bytes.push_back(channelToByte(pixel.red));
         }
         bytes.insert(bytes.end(), rowSize - width * 3, 0);
     }

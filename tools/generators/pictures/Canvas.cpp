@@ -10,10 +10,6 @@ namespace {
 
 int wrapped(int value, int size) { return ((value % size) + size) % size; }
 
-std::uint8_t toByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
 // One box-blur pass along rows (step 1) or columns (step width).
 void boxPass(const std::vector<Colour>& source, std::vector<Colour>& target, int width, int height, int radius,
              bool alongRows, bool wrap) {
@@ -40,6 +36,10 @@ void boxPass(const std::vector<Colour>& source, std::vector<Colour>& target, int
 Colour operator+(Colour a, Colour b) { return {a.red + b.red, a.green + b.green, a.blue + b.blue}; }
 Colour operator*(Colour a, float k) { return {a.red * k, a.green * k, a.blue * k}; }
 Colour mix(Colour a, Colour b, float t) { return a * (1.0f - t) + b * t; }
+
+std::uint8_t channelToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {}
@@ -84,9 +84,9 @@ Image Canvas::toImage() const {
     image.allocate(static_cast<unsigned>(width_), static_cast<unsigned>(height_));
     std::uint8_t* target = image.getPixels();
     for (const Colour& pixel : pixels_) {
-        *target++ = toByte(pixel.red);
-        *target++ = toByte(pixel.green);
-        *target++ = toByte(pixel.blue);
+        *target++ = channelToByte(pixel.red);
+        *target++ = channelToByte(pixel.green);
+        *target++ = channelToByte(pixel.blue);
         *target++ = 255;
     }
     return image;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class Image;
@@ -14,6 +15,8 @@ struct Colour {
 Colour operator+(Colour a, Colour b);
 Colour operator*(Colour a, float k);
 Colour mix(Colour a, Colour b, float t);
+// One channel clamped to 0..1 and rounded to 8 bits.
+std::uint8_t channelToByte(float channel);
 
 // A picture being painted, in float colour so that layers add up without clipping.
 class Canvas {
