@@ -14,8 +14,8 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 constexpr int kFirstCharacter = 34;
 constexpr int kGlyphCount = 63;
-constexpr int kFontPixelSize = 26;
-constexpr int kFontBaseline = 24;  // from the top of a cell
+constexpr int kFontPixelSize = 27;
+constexpr int kFontBaseline = 25;  // from the top of a cell
 
 float fraction(int pixel, int side) { return (static_cast<float>(pixel) + 0.5f) / static_cast<float>(side); }
 
