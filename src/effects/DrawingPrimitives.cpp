@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <array>
+
 namespace {
 
 constexpr int kFaces = 6;
@@ -60,6 +62,38 @@ constexpr CornerSigns kWireCorners[8] = {
     {-1, 1, -1},  {-1, 1, 1},  {1, 1, -1},  {1, 1, 1},
 };
 
+constexpr int kCubeCorners = 8;
+
+constexpr int cornerIndex(const CornerSigns& signs) {
+    return (signs.x > 0 ? 2 : 0) + (signs.y > 0 ? 4 : 0) + (signs.z > 0 ? 1 : 0);
+}
+
+// Each shaded cube face's corners as indices into kWireCorners, so that a cube transforms its
+// eight corners once instead of once per face.
+constexpr auto kCubeFaceCorners = [] {
+    std::array<std::array<int, kCornersPerFace>, kFaces> indices{};
+    for (int f = 0; f < kFaces; ++f) {
+        for (int c = 0; c < kCornersPerFace; ++c) {
+            indices[f][c] = cornerIndex(kCubeFaces[f].corners[c]);
+        }
+    }
+    return indices;
+}();
+
+constexpr bool cubeFaceCornersMatch() {
+    for (int f = 0; f < kFaces; ++f) {
+        for (int c = 0; c < kCornersPerFace; ++c) {
+            const CornerSigns& wanted = kCubeFaces[f].corners[c];
+            const CornerSigns& found = kWireCorners[kCubeFaceCorners[f][c]];
+            if (wanted.x != found.x || wanted.y != found.y || wanted.z != found.z) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(cubeFaceCornersMatch(), "a cube face corner maps to the wrong shared corner");
+
 constexpr int kWireSegments = 24;
 constexpr int kWireEnds[kWireSegments][2] = {
     {1, 0}, {3, 2}, {3, 1}, {2, 0},  // y = -h
@@ -72,6 +106,13 @@ constexpr int kWireEnds[kWireSegments][2] = {
 
 Vector3 cornerOffset(const CornerSigns& signs, float halfSize) {
     return Vector3(signs.x * halfSize, signs.y * halfSize, signs.z * halfSize);
+}
+
+void rotatedCorners(const Vector3& centre, const Matrix3& rotation, float halfSize,
+                    Vector3 (&corners)[kCubeCorners]) {
+    for (int k = 0; k < kCubeCorners; ++k) {
+        corners[k] = centre + cornerOffset(kWireCorners[k], halfSize) * rotation;
+    }
 }
 
 }  // namespace
@@ -120,14 +161,15 @@ void drawShadedCube(const Vector3& centre, const Vector3& lightDir, const Matrix
                     float halfSize, float minShade, float maxShade, float red, float green,
                     float blue, float intensity) {
     const Vector3 colour = Vector3(red, green, blue) * intensity;
+    Vector3 corners[kCubeCorners];
+    rotatedCorners(centre, rotation, halfSize, corners);
     glBegin(GL_QUADS);
-    for (const ShadedFace& face : kCubeFaces) {
-        const Vector3 normal = face.normal * rotation;
+    for (int f = 0; f < kFaces; ++f) {
+        const Vector3 normal = kCubeFaces[f].normal * rotation;
         const Vector3 lit = colour * faceShade(normal, lightDir, minShade, maxShade);
         glColor3fv(&lit.x);
-        for (const CornerSigns& corner : face.corners) {
-            const Vector3 position = centre + cornerOffset(corner, halfSize) * rotation;
-            glVertex3fv(&position.x);
+        for (const int corner : kCubeFaceCorners[f]) {
+            glVertex3fv(&corners[corner].x);
         }
     }
     glEnd();
@@ -135,10 +177,8 @@ void drawShadedCube(const Vector3& centre, const Vector3& lightDir, const Matrix
 
 void drawWireCube(const Vector3& centre, const Matrix3& rotation, float halfSize, float red,
                   float green, float blue, float alpha) {
-    Vector3 corners[8];
-    for (int k = 0; k < 8; ++k) {
-        corners[k] = centre + cornerOffset(kWireCorners[k], halfSize) * rotation;
-    }
+    Vector3 corners[kCubeCorners];
+    rotatedCorners(centre, rotation, halfSize, corners);
     glColor4f(red, green, blue, alpha);
     glBegin(GL_LINES);
     for (const auto& segment : kWireEnds) {
