@@ -34,14 +34,14 @@ bool loadFromBytes(const std::uint8_t* data, std::size_t size, const char* suffi
     Image image;
     const bool loaded = (image.*load)(path.c_str());
     if (loaded) {
-        // Touch every pixel: a buffer smaller than its picture shows up here under the sanitizer.
+        // Read every pixel: a buffer smaller than its picture shows up here under the sanitizer.
         const std::uint8_t* pixels = image.getPixels();
-        unsigned sum = 0;
+        volatile std::uint8_t sink = 0;
         for (std::size_t i = 0; i < image.getByteCount(); ++i) {
-            sum += pixels[i];
+            sink = sink ^ pixels[i];
         }
-        if (image.getWidth() == 0 || image.getHeight() == 0 || (sum == 1 && image.getByteCount() == 0)) {
-            std::abort();
+        if (pixels == nullptr || image.getWidth() == 0 || image.getHeight() == 0) {
+            std::abort();  // a picture was reported without pixels
         }
     } else if (image.getPixels() != nullptr || image.getWidth() != 0 || image.getHeight() != 0) {
         std::abort();  // a failed read must keep nothing
