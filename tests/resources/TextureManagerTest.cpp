@@ -245,11 +245,18 @@ TEST(TextureManagerRelease, DeletesTheGLTexturesAndLogs) {
 }
 
 TEST(TextureManagerRelease, EmptyManagerPrintsTheListMessageAndStillFreesItself) {
+    const std::string logPath = ::testing::TempDir() + "texture-release-empty.htm";
+    std::remove(logPath.c_str());
+    Log* log = Log::create(logPath.c_str());
+    ASSERT_NE(log, nullptr);
     ASSERT_NE(TextureManager::create(), nullptr);
     ::testing::internal::CaptureStdout();
-    TextureManager::release(nullptr);
+    const bool logged = TextureManager::release(log);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "List Error: (Node)head = NULL, lista on jo tyh\xE4j\xE4\n");
+    EXPECT_TRUE(logged);
     EXPECT_EQ(gTextureManager, nullptr);
+    Log::free();
+    EXPECT_NE(readFile(logPath).find("TextureManager::release(): Instance deleted"), std::string::npos);
 }
 
 }  // namespace
