@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <pthread.h>
 #include <type_traits>
 
 namespace {
@@ -34,12 +35,23 @@ void registerExitHandlerOnce()
     }
 }
 
+void lockTrackerForFork()
+{
+    gProcessTracker.lockForFork();
+}
+
+void unlockTrackerAfterFork()
+{
+    gProcessTracker.unlockAfterFork();
+}
+
 class TrackerStartUp {
 public:
     TrackerStartUp()
     {
         gProcessTracker.startUp();
         registerExitHandlerOnce();
+        pthread_atfork(lockTrackerForFork, unlockTrackerAfterFork, unlockTrackerAfterFork);
     }
 };
 

@@ -286,6 +286,16 @@ void MemoryTracker::logLine(const char* format, ...)
     appendLogLine(lineBuffer_);
 }
 
+void MemoryTracker::lockForFork()
+{
+    mutex_.lock();
+}
+
+void MemoryTracker::unlockAfterFork()
+{
+    mutex_.unlock();
+}
+
 std::uint64_t MemoryTracker::allocationCount() const
 {
     const InternalScope scope;

@@ -71,6 +71,11 @@ public:
     void writeLeakReport();
     void logLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // Held across fork() so that the child never inherits the tables halfway through an update
+    // by another thread.
+    void lockForFork();
+    void unlockAfterFork();
+
     // Allocation requests so far (the number the next block would get, minus one).
     std::uint64_t allocationCount() const;
     // True while address is a live block handed out by this tracker.

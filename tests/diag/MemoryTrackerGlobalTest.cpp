@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -141,6 +144,41 @@ TEST(MemoryTrackerGlobalTest, ExitingProcessReportsTheBlocksItNeverDeleted)
     });
     ASSERT_NE(row, lines.end()) << "no row for " << reportedColumn;
     EXPECT_NE(row->find(" new[]       N       N    "), std::string::npos) << *row;
+}
+
+TEST(MemoryTrackerGlobalTest, ChildForkedWhileOtherThreadsAllocateCanAllocate)
+{
+    constexpr int kForks = 10;
+    constexpr unsigned kChildDeadlineSeconds = 5;
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> churners;
+    for (int index = 0; index < 2; ++index) {
+        churners.emplace_back([&stop] {
+            while (!stop.load()) {
+                delete[] new char[64];
+            }
+        });
+    }
+    std::fflush(nullptr);
+    int healthyChildren = 0;
+    for (int i = 0; i < kForks; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            // A child stuck on a lock inherited from another thread would be killed here.
+            alarm(kChildDeadlineSeconds);
+            delete[] new char[64];
+            _exit(0);
+        }
+        int status = 0;
+        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            ++healthyChildren;
+        }
+    }
+    stop = true;
+    for (std::thread& thread : churners) {
+        thread.join();
+    }
+    EXPECT_EQ(healthyChildren, kForks);
 }
 
 } // namespace
