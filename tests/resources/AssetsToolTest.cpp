@@ -20,8 +20,10 @@ struct Outcome {
     std::string output;  // standard output and standard error together
 };
 
+const std::string kToolPath = std::string(KOVARO_BINARY_DIR) + "/tools/assets/kovaro-assets";
+
 Outcome runTool(const std::string& arguments) {
-    const std::string command = std::string(KOVARO_BINARY_DIR) + "/tools/assets/kovaro-assets " + arguments + " 2>&1";
+    const std::string command = kToolPath + " " + arguments + " 2>&1";
     Outcome outcome;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -36,6 +38,12 @@ Outcome runTool(const std::string& arguments) {
     return outcome;
 }
 
+// Builds without the tools (KOVARO_TOOLS off) have no tool to run.
+#define REQUIRE_TOOL()                                                        \
+    if (!fs::exists(kToolPath)) {                                             \
+        GTEST_SKIP() << kToolPath << " is not built (tools are switched off)"; \
+    }
+
 // A copy of the shipped gfx folder to spoil.
 fs::path copyOfShippedFolder(const char* name) {
     const fs::path folder = fs::path(::testing::TempDir()) / name;
@@ -48,12 +56,14 @@ fs::path copyOfShippedFolder(const char* name) {
 }
 
 TEST(AssetsTool, CheckPassesOnTheShippedFolder) {
+    REQUIRE_TOOL();
     const Outcome outcome = runTool(std::string("check ") + sourcePath("gfx"));
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("PROBLEM"), std::string::npos) << outcome.output;
 }
 
 TEST(AssetsTool, CheckNamesAMissingAndATooSmallPicture) {
+    REQUIRE_TOOL();
     const fs::path folder = copyOfShippedFolder("spoilt-gfx");
     fs::remove(folder / "visual2.pcx");
     // A 256 x 100 visual7 (the idea terrain reads 127 rows), made with the tool itself.
@@ -74,6 +84,7 @@ TEST(AssetsTool, CheckNamesAMissingAndATooSmallPicture) {
 }
 
 TEST(AssetsTool, DecodeWritesThePixelsTheDemoLoads) {
+    REQUIRE_TOOL();
     const std::string input = sourcePath("tests/data/images/im-rle32.tga");
     const std::string output = ::testing::TempDir() + "decoded.png";
     const Outcome outcome = runTool(input + " " + output);
@@ -98,6 +109,7 @@ struct FailingCall {
 class AssetsToolFailure : public ::testing::TestWithParam<FailingCall> {};
 
 TEST_P(AssetsToolFailure, ExplainsAndExitsNonZero) {
+    REQUIRE_TOOL();
     const Outcome outcome = runTool(GetParam().arguments);
     EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.output;
     EXPECT_NE(outcome.output.find(GetParam().message), std::string::npos) << outcome.output;
@@ -116,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailingCall>& info) { return std::string(info.param.name); });
 
 TEST(AssetsTool, EveryCommandHasHelp) {
+    REQUIRE_TOOL();
     for (const char* command : {"--help", "decode --help", "encode --help", "check --help"}) {
         const Outcome outcome = runTool(command);
         EXPECT_EQ(outcome.exitCode, 0) << command;
