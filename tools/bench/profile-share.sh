@@ -1,0 +1,48 @@
+#!/bin/sh
+# Our code's share of each effect's frame, by sampling: perf records every thread of
+# kovaro-bench (ours and the driver's llvmpipe threads) while it draws one effect's frames,
+# and the samples are split by where they fell: the kovaro-bench executable (our code, the
+# core library is linked in statically) and libm (the trigonometry our effects call) count
+# as ours; Mesa, LLVM's generated rasteriser code, libc and the kernel count as the driver's.
+#
+# usage: tools/bench/profile-share.sh BENCH [WxH] [FRAMES] [EFFECT...]
+# Columns: samples taken; ours % = samples in our code of all samples of all threads;
+# libm % = the part of that in libm; main % = samples on the main thread, ours and the
+# driver's front end together (the rest is the rasteriser threads); ours ms, main ms and
+# cpu ms = processor milliseconds per frame in our code, on the main thread, in all threads.
+# Run in the folder that holds gfx/ and sound/.
+set -eu
+bench=$1
+size=${2:-640x480}
+frames=${3:-20}
+rate=2000  # samples per second of processor time
+shift $(( $# < 3 ? $# : 3 ))
+effects=${*:-idea palikka boxworld system wormhole paths death life}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkfifo "$work/control" "$work/ack"
+
+printf '%-10s %8s %8s %8s %8s %10s %10s %10s\n' effect samples 'ours %' 'libm %' 'main %' 'ours ms' 'main ms' 'cpu ms'
+for effect in $effects; do
+    perf record -q -e cpu-clock -F "$rate" -D -1 --control "fifo:$work/control,$work/ack" -o "$work/$effect.data" -- \
+        "$bench" --profile "$effect" --sizes "$size" --frames "$frames" --perf-fifo "$work/control" --perf-ack-fifo "$work/ack" \
+        >/dev/null 2>&1 || { echo "$effect: perf record failed" >&2; continue; }
+    # One line per (thread name, object): "percent samples comm dso".
+    perf report -i "$work/$effect.data" --no-children --sort comm,dso --stdio -q -n 2>/dev/null |
+        awk -v effect="$effect" -v exe="$(basename "$bench")" -v rate="$rate" -v frames="$frames" '
+            $1 ~ /%$/ {
+                n = $2; total += n
+                dso = $NF
+                if (dso == exe) ours += n
+                if (dso ~ /^libm[.-]/) libm += n
+                if ($3 == exe) main += n
+            }
+            END {
+                if (total == 0) total = 1
+                perframe = 1000 / rate / frames
+                printf "%-10s %8d %8.1f %8.1f %8.1f %10.2f %10.2f %10.2f\n", effect, total,
+                       100 * (ours + libm) / total, 100 * libm / total, 100 * main / total,
+                       (ours + libm) * perframe, main * perframe, total * perframe
+            }'
+done
