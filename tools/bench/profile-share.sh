@@ -9,13 +9,16 @@
 # Columns: samples taken; ours % = samples in our code of all samples of all threads;
 # libm % = the part of that in libm; main % = samples on the main thread, ours and the
 # driver's front end together (the rest is the rasteriser threads); ours ms, main ms and
-# cpu ms = processor milliseconds per frame in our code, on the main thread, in all threads.
+# cpu ms = processor milliseconds per frame in our code, on the main thread, in all threads;
+# frame % = ours ms over the shortest frame an idle machine could draw, the larger of main ms
+# and cpu ms / cores: an upper bound of our code's share of the frame's wall time.
 # Run in the folder that holds gfx/ and sound/.
 set -eu
 bench=$1
 size=${2:-640x480}
 frames=${3:-20}
 rate=2000  # samples per second of processor time
+cores=$(nproc)
 shift $(( $# < 3 ? $# : 3 ))
 effects=${*:-idea palikka boxworld system wormhole paths death life}
 
@@ -23,14 +26,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkfifo "$work/control" "$work/ack"
 
-printf '%-10s %8s %8s %8s %8s %10s %10s %10s\n' effect samples 'ours %' 'libm %' 'main %' 'ours ms' 'main ms' 'cpu ms'
+printf '%-10s %8s %8s %8s %8s %10s %10s %10s %8s\n' effect samples 'ours %' 'libm %' 'main %' 'ours ms' 'main ms' 'cpu ms' 'frame %'
 for effect in $effects; do
     perf record -q -e cpu-clock -F "$rate" -D -1 --control "fifo:$work/control,$work/ack" -o "$work/$effect.data" -- \
         "$bench" --profile "$effect" --sizes "$size" --frames "$frames" --perf-fifo "$work/control" --perf-ack-fifo "$work/ack" \
         >/dev/null 2>&1 || { echo "$effect: perf record failed" >&2; continue; }
     # One line per (thread name, object): "percent samples comm dso".
     perf report -i "$work/$effect.data" --no-children --sort comm,dso --stdio -q -n 2>/dev/null |
-        awk -v effect="$effect" -v exe="$(basename "$bench")" -v rate="$rate" -v frames="$frames" '
+        awk -v effect="$effect" -v exe="$(basename "$bench")" -v rate="$rate" -v frames="$frames" -v cores="$cores" '
             $1 ~ /%$/ {
                 n = $2; total += n
                 dso = $NF
@@ -41,8 +44,12 @@ for effect in $effects; do
             END {
                 if (total == 0) total = 1
                 perframe = 1000 / rate / frames
-                printf "%-10s %8d %8.1f %8.1f %8.1f %10.2f %10.2f %10.2f\n", effect, total,
+                # An idle machine cannot draw the frame faster than its main thread runs, nor
+                # faster than all its processor time spread over every core.
+                floor = main; if (total / cores > floor) floor = total / cores
+                printf "%-10s %8d %8.1f %8.1f %8.1f %10.2f %10.2f %10.2f %8.1f\n", effect, total,
                        100 * (ours + libm) / total, 100 * libm / total, 100 * main / total,
-                       (ours + libm) * perframe, main * perframe, total * perframe
+                       (ours + libm) * perframe, main * perframe, total * perframe,
+                       100 * (ours + libm) / floor
             }'
 done
