@@ -22,17 +22,28 @@ char32_t codePointOf(unsigned char byte) {
     return byte;
 }
 
-void appendUtf8(std::string& out, char32_t codePoint) {
+constexpr int kMaxUtf8Bytes = 3;  // every code point of Windows-1252 lies below U+10000
+
+// Writes the code point's UTF-8 bytes and returns how many there are.
+int encodeUtf8(char32_t codePoint, char (&bytes)[kMaxUtf8Bytes]) {
     if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        bytes[0] = static_cast<char>(codePoint);
+        return 1;
     }
+    if (codePoint < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 3;
+}
+
+void appendUtf8(std::string& out, char32_t codePoint) {
+    char bytes[kMaxUtf8Bytes];
+    out.append(bytes, static_cast<size_t>(encodeUtf8(codePoint, bytes)));
 }
 
 }  // namespace
@@ -46,6 +57,26 @@ std::string cp1252ToUtf8(const char* text) {
         appendUtf8(out, codePointOf(static_cast<unsigned char>(*c)));
     }
     return out;
+}
+
+bool cp1252ToUtf8(const char* text, char* out, std::size_t capacity) {
+    if (out == nullptr || capacity == 0) {
+        return false;
+    }
+    std::size_t length = 0;
+    for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
+        char bytes[kMaxUtf8Bytes];
+        const int count = encodeUtf8(codePointOf(static_cast<unsigned char>(*c)), bytes);
+        if (length + static_cast<std::size_t>(count) >= capacity) {
+            out[0] = '\0';
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            out[length++] = bytes[i];
+        }
+    }
+    out[length] = '\0';
+    return true;
 }
 
 }  // namespace platform

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
 
 // The program's messages are Windows-1252 bytes; desktops expect UTF-8.
 std::string cp1252ToUtf8(const char* text);
+// The same into out, capacity bytes with the terminator, for callers that run every frame and
+// must not allocate. False, with out empty, when the text does not fit.
+bool cp1252ToUtf8(const char* text, char* out, std::size_t capacity);
 
 }  // namespace platform

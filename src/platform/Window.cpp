@@ -10,6 +10,9 @@ namespace platform {
 
 namespace {
 
+// Three UTF-8 bytes per character of the demo's 256-character title buffer, and the terminator.
+constexpr int kTitleCapacity = 3 * 256 + 1;
+
 Uint32 sdlFlagsFor(WindowStyle style) {
     const Uint32 common = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     switch (style) {
@@ -110,7 +113,15 @@ void Window::swapBuffers() {
 }
 
 void Window::setTitle(const char* titleCp1252) {
-    if (window_ != nullptr) {
+    if (window_ == nullptr) {
+        return;
+    }
+    // The demo retitles its window every frame; converting on the stack keeps frames free of
+    // allocations. Only a title too long for the buffer takes the allocating path.
+    char utf8[kTitleCapacity];
+    if (cp1252ToUtf8(titleCp1252, utf8, sizeof(utf8))) {
+        SDL_SetWindowTitle(window_, utf8);
+    } else {
         SDL_SetWindowTitle(window_, cp1252ToUtf8(titleCp1252).c_str());
     }
 }

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/TextEncoding.h"
+
+namespace {
+
+struct BufferCase {
+    const char* text;
+    size_t capacity;
+    bool fits;
+    const char* expected;  // what the buffer holds afterwards
+};
+
+// The buffer form agrees with the string form whenever the text fits, never splits a
+// character's bytes, and leaves an empty string when it refuses.
+const BufferCase kBufferCases[] = {
+    {"lista on jo tyh\xE4j\xE4", 64, true, "lista on jo tyh\xC3\xA4j\xC3\xA4"},
+    {"\x80 \x9F", 64, true, "\xE2\x82\xAC \xC5\xB8"},
+    {"abc", 4, true, "abc"},            // exactly the text and its terminator
+    {"abc", 3, false, ""},              // no room for the terminator
+    {"\x80", 4, true, "\xE2\x82\xAC"},  // three bytes and the terminator
+    {"a\x80", 4, false, ""},            // the euro sign's bytes would be cut
+    {"", 1, true, ""},
+    {nullptr, 1, true, ""},
+};
+
+}  // namespace
+
+TEST(TextEncodingBuffer, FitsLikeTheStringFormOrRefusesWhole) {
+    for (const BufferCase& c : kBufferCases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+        char out[64];
+        std::memset(out, 'x', sizeof(out));
+        EXPECT_EQ(platform::cp1252ToUtf8(c.text, out, c.capacity), c.fits);
+        EXPECT_STREQ(out, c.expected);
+        if (c.fits) {
+            EXPECT_EQ(std::string(out), platform::cp1252ToUtf8(c.text));
+        }
+    }
+}
+
+TEST(TextEncodingBuffer, NoBufferIsRefused) {
+    char out[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_FALSE(platform::cp1252ToUtf8("a", out, 0));
+    EXPECT_EQ(out[0], 'x');
+    EXPECT_FALSE(platform::cp1252ToUtf8("a", nullptr, 4));
+}
