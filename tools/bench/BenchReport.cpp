@@ -35,6 +35,37 @@ MachineInfo BenchReport::describeMachine(int framesPerMode) {
     return machine;
 }
 
+BenchReport::CostSplit BenchReport::splitCost(const SizeResult& small, const SizeResult& large, size_t effect) {
+    CostSplit split;
+    const double smallPixels = static_cast<double>(small.size.width) * small.size.height;
+    const double largePixels = static_cast<double>(large.size.width) * large.size.height;
+    if (largePixels <= smallPixels) {
+        return split;
+    }
+    const double smallCost = small.effects[effect].fullProcessor.median;
+    const double largeCost = large.effects[effect].fullProcessor.median;
+    const double perPixel = (largeCost - smallCost) / (largePixels - smallPixels);
+    split.fillMilliseconds = perPixel * smallPixels;
+    split.fixedMilliseconds = smallCost - split.fillMilliseconds;
+    return split;
+}
+
+void BenchReport::printBounds(FILE* out) const {
+    if (sizes_.size() != 2 || sizes_[0].effects.size() != sizes_[1].effects.size()) {
+        return;
+    }
+    const SizeResult& small = sizes_[0];
+    std::fprintf(out, "\nprocessor ms per frame at %d x %d, split by the growth to %d x %d\n", small.size.width,
+                 small.size.height, sizes_[1].size.width, sizes_[1].size.height);
+    std::fprintf(out, "%-10s %9s %9s %9s  %s\n", "effect", "cpu ms", "fixed", "fill", "bound by");
+    for (size_t e = 0; e < small.effects.size(); ++e) {
+        const CostSplit split = splitCost(small, sizes_[1], e);
+        std::fprintf(out, "%-10s %9.1f %9.1f %9.1f  %s\n", small.effects[e].name.c_str(),
+                     small.effects[e].fullProcessor.median, split.fixedMilliseconds, split.fillMilliseconds,
+                     split.fixedMilliseconds > split.fillMilliseconds ? "vertices and primitives" : "fill");
+    }
+}
+
 void BenchReport::printTable(FILE* out) const {
     std::fprintf(out, "renderer: %s, %ld cores, load average %.1f at start, %d frames per effect and mode\n",
                  machine_.renderer.c_str(), machine_.cores, machine_.loadAverage, machine_.framesPerMode);
@@ -60,12 +91,15 @@ void BenchReport::printTable(FILE* out) const {
         std::fprintf(out, "peak resident memory so far: %.1f MiB\n",
                      static_cast<double>(size.peakResidentKilobytes) / kKilobytesPerMegabyte);
     }
+    printBounds(out);
     std::fprintf(out,
                  "\nms/frame: wall time of one frame until glFinish (median; p10-p90 spread); cpu ms: processor\n"
                  "time of all threads in that frame; recorded: ms to run the frame with its GL calls\n"
                  "compiled into a display list (our code runs, the driver records, nothing is drawn);\n"
                  "replayed: ms for the driver to draw that list without our code; allocs: tracked\n"
-                 "allocations per frame, whole frame and the effect's update and render alone.\n");
+                 "allocations per frame, whole frame and the effect's update and render alone;\n"
+                 "fixed: processor time that does not grow with the window (vertices, primitives, our\n"
+                 "code); fill: the part that grows with the pixel count.\n");
 }
 
 void BenchReport::writeJson(FILE* out) const {

@@ -38,7 +38,18 @@ public:
 
     static MachineInfo describeMachine(int framesPerMode);
 
+    // Splits an effect's processor time per frame, measured at two sizes, into a part that
+    // does not depend on the window size (vertices, primitives, our code) and a part that
+    // grows with the pixel count (fill): cpu = fixed + perPixel * pixels.
+    struct CostSplit {
+        double fixedMilliseconds = 0.0;
+        double fillMilliseconds = 0.0;  // at the first size
+    };
+    static CostSplit splitCost(const SizeResult& small, const SizeResult& large, size_t effect);
+
 private:
+    void printBounds(FILE* out) const;
+
     MachineInfo machine_;
     std::vector<SizeResult> sizes_;
 };
