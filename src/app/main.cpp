@@ -1,29 +1,30 @@
+#include "app/Application.h"
+#include "app/Services.h"
 #include "gl/GLWindow.h"
-#include "gl/View.h"
 #include "platform/Events.h"
-#include "platform/Keyboard.h"
 
-#include <GL/gl.h>
-
+// Handles every pending message before a frame is drawn; the buffers are swapped also after
+// the frame that asks to stop. The exit code is the last message's code.
 int main() {
-    if (!gGLWindow.createWindow(640, 480, GLWindow::kDefaultBits, false)) {
-        return 0;
-    }
-    gView.init(640, 480);
+    Application application;
+    const bool servicesCreated = createServices();
+    const bool started = application.init();
     platform::Message message;
-    for (;;) {
-        if (platform::peekMessage(message)) {
-            if (message.isQuit) {
+    if (servicesCreated && started) {
+        for (;;) {
+            if (platform::peekMessage(message)) {
+                if (message.isQuit) {
+                    break;
+                }
+                continue;
+            }
+            const bool stop = application.frame();
+            gGLWindow.swapBuffers();
+            if (stop) {
                 break;
             }
-            continue;
-        }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glFlush();
-        gGLWindow.swapBuffers();
-        if (platform::Keyboard::asyncKeyState(platform::Key::Escape) != 0) {
-            break;
         }
     }
+    destroyServices();
     return message.wParam;
 }

@@ -1,0 +1,220 @@
+#include "app/Application.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "app/DisplaySettings.h"
+#include "audio/Music.h"
+#include "audio/Sound.h"
+#include "diag/Log.h"
+#include "effects/BoxworldEffect.h"
+#include "effects/DeathEffect.h"
+#include "effects/IdeaEffect.h"
+#include "effects/LifeEffect.h"
+#include "effects/PalikkaEffect.h"
+#include "effects/PathsEffect.h"
+#include "effects/SystemEffect.h"
+#include "effects/WormholeEffect.h"
+#include "gl/GLWindow.h"
+#include "gl/View.h"
+#include "platform/Keyboard.h"
+#include "resources/Font.h"
+#include "resources/TextureManager.h"
+#include "scene/SceneManager.h"
+#include "timeline/Effect.h"
+#include "timeline/EffectManager.h"
+#include "timeline/Timer.h"
+
+namespace {
+
+constexpr int kMessageSize = 256;
+constexpr const char* kErrorColour = "#ff0000";
+constexpr const char* kMusicPath = "sound/song.mp3";
+constexpr float kSeekStep = 500.0f;
+constexpr float kShiftSeekStep = 5000.0f;
+
+struct PictureEntry {
+    const char* path;
+    const char* name;
+};
+
+constexpr PictureEntry kPictures[] = {
+    {"gfx/font32.pcx", "font32x32"}, {"gfx/texture2.pcx", "Default"},
+    {"gfx/visual11.pcx", "visual11"}, {"gfx/visual2.pcx", "visual2"},
+    {"gfx/visual3.pcx", "visual3"},   {"gfx/visual6.pcx", "visual6"},
+    {"gfx/visual7.pcx", "visual7"},   {"gfx/credits.pcx", "credits"},
+};
+
+struct RenderTargetEntry {
+    int size;
+    const char* name;
+};
+
+constexpr RenderTargetEntry kRenderTargets[] = {
+    {32, "render32"},        {64, "render64"},        {128, "render128"},
+    {256, "render0"},        {256, "render1"},        {256, "render2"},
+    {256, "render3"},        {256, "render4"},        {256, "render5"},
+    {256, "render6"},        {256, "render7"},        {512, "render512_0"},
+    {512, "render512_1"},    {512, "render512_2"},    {512, "render512_3"},
+    {512, "render512_4"},    {512, "render512_5"},    {512, "render512_6"},
+    {512, "render512_7"},    {512, "render512_8"},    {512, "filter512_0"},
+    {512, "filter512_1"},    {256, "filter256_0"},    {256, "filter256_1"},
+    {256, "filter256_2"},    {256, "filter256_3"},
+};
+
+// Constructed in timeline order: the idea effect is the first to draw random numbers.
+struct TimelineEntry {
+    Effect* (*make)();
+    const char* name;
+    uint32_t start;
+    uint32_t end;
+};
+
+template <typename EffectType>
+Effect* makeEffect() {
+    return new EffectType();
+}
+
+constexpr TimelineEntry kTimeline[] = {
+    {makeEffect<IdeaEffect>, "idea", 0, 28000},
+    {makeEffect<PalikkaEffect>, "palikka", 28000, 57000},
+    {makeEffect<BoxworldEffect>, "boxworld", 57000, 85000},
+    {makeEffect<SystemEffect>, "system", 85000, 101000},
+    {makeEffect<WormholeEffect>, "wormhole", 101300, 129500},
+    {makeEffect<PathsEffect>, "paths", 129500, 154000},
+    {makeEffect<DeathEffect>, "death", 154000, 172000},
+    {makeEffect<LifeEffect>, "life", 172000, 196000},
+};
+
+}  // namespace
+
+bool Application::servicesExist() {
+    return gLog != nullptr && gTextureManager != nullptr && gEffectManager != nullptr &&
+           gSceneManager != nullptr && gSound != nullptr && gTimer != nullptr;
+}
+
+bool Application::init() {
+    if (!servicesExist()) {
+        return false;
+    }
+    setupDialog_.show();
+    if (!DisplaySettings::getAccepted()) {
+        return false;
+    }
+    return startDemo();
+}
+
+bool Application::startDemo() {
+    if (!servicesExist()) {
+        return false;
+    }
+    const int width = DisplaySettings::getWidth();
+    const int height = DisplaySettings::getHeight();
+    if (!gGLWindow.createWindow(width, height, GLWindow::kDefaultBits,
+                                DisplaySettings::getFullscreen())) {
+        gLog->writeToLog("Couldn't create GLWindow", kErrorColour);
+        return false;
+    }
+    gView.init(width, height);
+    if (!gSceneManager->checkScenes() || !registerTextures() || !registerEffects() ||
+        !gEffectManager->initAll()) {
+        return false;
+    }
+    gTextureManager->uploadTextures(gLog);
+    if (!gFont.build(32, 32, gTextureManager, "font32x32")) {
+        return false;
+    }
+    if (DisplaySettings::getSound()) {
+        Sound::setEnabled(true);
+    }
+    if (Sound::initLibrary(gLog)) {
+        gLog->writeToLog("FMOD initialization succeeded");
+    }
+    musicPath_ = kMusicPath;
+    if (!gMusic.load(musicPath_, gLog)) {
+        char message[kMessageSize] = {};
+        std::snprintf(message, sizeof(message), "Stream file: %s not loaded", musicPath_);
+        gLog->writeToLog(message);
+        return false;
+    }
+    gTimer->start();
+    gMusic.play(gLog);
+    return true;
+}
+
+bool Application::registerTextures() {
+    for (const PictureEntry& picture : kPictures) {
+        if (!gTextureManager->addTexture(picture.path, picture.name, ImageKind::PCX)) {
+            return false;
+        }
+    }
+    for (const RenderTargetEntry& target : kRenderTargets) {
+        if (!gTextureManager->addRenderTarget(target.size, target.size, target.name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Application::registerEffects() {
+    for (const TimelineEntry& entry : kTimeline) {
+        if (!gEffectManager->add(entry.start, entry.end, entry.make(), entry.name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Application::frame() {
+    gTimer->tick();
+    const float demoTime = gTimer->demoTime();
+    if (demoTime > kDemoEnd) {
+        return true;
+    }
+    pollSeekKeys();
+    if (platform::Keyboard::asyncKeyState(platform::Key::Escape) != 0) {
+        return true;
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderEffectsAt(demoTime);
+    glFlush();
+    if (!gGLWindow.isFullscreen()) {
+        showTitle();
+    }
+    return false;
+}
+
+// The seeks act from the next frame on: the effects drawn now read the clock again.
+void Application::pollSeekKeys() {
+    const float step =
+        platform::Keyboard::asyncKeyState(platform::Key::Shift) != 0 ? kShiftSeekStep : kSeekStep;
+    const int32_t musicStep = static_cast<int32_t>(step);
+    if (platform::Keyboard::asyncKeyState(platform::Key::Right) != 0) {
+        gTimer->seek(step);
+        gMusic.setPosition(gMusic.getPosition() + musicStep);
+    }
+    if (platform::Keyboard::asyncKeyState(platform::Key::Left) != 0) {
+        gTimer->seek(-step);
+        gMusic.setPosition(gMusic.getPosition() - musicStep);
+    }
+}
+
+// Windows are exclusive at both ends: at a shared boundary neither effect draws.
+void Application::renderEffectsAt(float demoTime) {
+    for (uint32_t i = 0; i < gEffectManager->count(); ++i) {
+        Effect* const effect = gEffectManager->get(i);
+        if (effect != nullptr && static_cast<float>(effect->start) < demoTime &&
+            static_cast<float>(effect->end) > demoTime) {
+            effect->update();
+            effect->render();
+        }
+    }
+}
+
+void Application::showTitle() {
+    char title[kMessageSize] = {};
+    std::snprintf(title, sizeof(title), "Time elapsed:%f FPS:%f",
+                  static_cast<double>(gTimer->elapsedSeconds()), static_cast<double>(gTimer->fps()));
+    gGLWindow.setTitle(title);
+}
