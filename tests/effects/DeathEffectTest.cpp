@@ -107,19 +107,21 @@ TEST_F(DeathConstruction, TheThroatIsFiniteDeepAndBlack) {
     EXPECT_EQ(axis.z, 0.0f);
     EXPECT_TRUE(std::isfinite(axis.y));
     EXPECT_LE(axis.y, -1000.0f);
-    int facesOnAxis = 0;
+    // The six triangles around the axis vertex: cells (31, 31) to (32, 32), q = row * 63 + column.
+    const int axisFaces[] = {2 * (31 * 63 + 31) + 1, 2 * (31 * 63 + 32), 2 * (31 * 63 + 32) + 1,
+                             2 * (32 * 63 + 31),     2 * (32 * 63 + 31) + 1, 2 * (32 * 63 + 32)};
+    for (const int j : axisFaces) {
+        const MeshFace& face = effect->face(j);
+        const bool onAxis = &face.vertex0->position == &axis || &face.vertex1->position == &axis ||
+                            &face.vertex2->position == &axis;
+        EXPECT_TRUE(onAxis) << "face " << j;
+        EXPECT_EQ(effect->faceShadeAt(j), 0.0f) << "face " << j;
+    }
     for (int j = 0; j < DeathEffect::kFaceCount; ++j) {
         const MeshFace& face = effect->face(j);
         ASSERT_TRUE(isFinite(face.normal)) << "face " << j;
         ASSERT_NEAR(face.normal.length(), 1.0f, 1e-4f) << "face " << j;
-        const bool onAxis = &face.vertex0->position == &axis || &face.vertex1->position == &axis ||
-                            &face.vertex2->position == &axis;
-        if (onAxis) {
-            ++facesOnAxis;
-            EXPECT_EQ(effect->faceShadeAt(j), 0.0f) << "face " << j;
-        }
     }
-    EXPECT_EQ(facesOnAxis, 6);
 }
 
 TEST_F(DeathConstruction, FunnelNormalsPointUpAndTheRingAroundTheThroatIsBrightest) {

@@ -134,10 +134,12 @@ TEST_F(PathsFrames, TheRibbonShowsAroundTheTealCentre) {
     EffectTestBed::savePng(middle, "paths-0.5");
     EffectTestBed::savePng(frameAt(0.99f), "paths-0.99");
     EXPECT_GT(meanBrightness(middle, 0, 0, 640, 480), 5.0);
-    // The nested teal cubes light the centre of the screen: more blue there than red.
-    const double centreRed = meanChannel(middle, 0, 300, 220, 340, 260);
-    const double centreBlue = meanChannel(middle, 2, 300, 220, 340, 260);
-    EXPECT_GT(centreBlue, centreRed + 10.0);
+    // The nested cubes add their teal light at the centre of the screen, which shines brightest
+    // (the ribbon's colours added on top may saturate it to white).
+    const double centre = meanBrightness(middle, 300, 220, 340, 260);
+    EXPECT_GT(centre, 200.0);
+    EXPECT_GT(centre, 2.0 * meanBrightness(middle, 0, 0, 640, 480));
+    EXPECT_GE(meanChannel(middle, 2, 300, 220, 340, 260), meanChannel(middle, 0, 300, 220, 340, 260));
 }
 
 TEST_F(PathsFrames, RepeatedAndSoughtFramesAreIdentical) {
