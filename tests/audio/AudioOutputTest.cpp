@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr const char* kOutputFile = "audio-output-test.raw";
+// Named for this test alone: tests run side by side in one directory.
+constexpr const char* kOutputFile = "audio-output-test-device.raw";
 constexpr int kBytesPerFrame = 4;
 constexpr int kMatchFrames = 256;
 constexpr int kDeclickMilliseconds = 5;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kLogName = "audio-music-test.htm";
 constexpr const char* kDisabledNotice = "Can't load file: Sound suppor disabled";
 constexpr const char* kCannotOpen = "Can't open file or file not found.";
 
@@ -41,12 +40,15 @@ std::string rowColour(const std::string& log, const std::string& message) {
     return log.substr(first, log.find('"', first) - first);
 }
 
-// Each test starts with a fresh log, no sound service and sound off, on the dummy output.
+// Each test starts with a fresh log, no sound service and sound off, on the dummy output. Its
+// files are named after the test, as tests run side by side in one directory.
 class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testName_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        logName_ = "audio-" + testName_ + ".htm";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_NE(Log::create(kLogName), nullptr);
+        ASSERT_NE(Log::create(logName_.c_str()), nullptr);
         Sound::setEnabled(false);
     }
 
@@ -56,7 +58,7 @@ protected:
         Sound::release();
         Sound::setEnabled(false);
         Log::free();
-        std::remove(kLogName);
+        std::remove(logName_.c_str());
     }
 
     void startSound() {
@@ -65,8 +67,10 @@ protected:
         ASSERT_TRUE(Sound::initLibrary(gLog));
     }
 
-    std::string log() const { return readText(kLogName); }
+    std::string log() const { return readText(logName_.c_str()); }
 
+    std::string testName_;
+    std::string logName_;  // the log keeps the pointer, so the name lives as long as the test
     Music music_;
 };
 
@@ -136,9 +140,9 @@ TEST_F(MusicTest, EmptyOrCorruptFileIsRefused) {
     startSound();
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
-        const std::string path = std::string("audio-") + entry.what + ".mp3";
+        const std::string path = "audio-" + testName_ + "-" + entry.what + ".mp3";
         std::ofstream(path, std::ios::binary) << entry.content;
-        std::remove(kLogName);
+        std::remove(logName_.c_str());
         EXPECT_FALSE(music_.load(path.c_str(), gLog));
         EXPECT_EQ(rowColour(log(), kCannotOpen), "#ff0000");
         music_.play(gLog);
