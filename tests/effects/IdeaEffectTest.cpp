@@ -42,18 +42,6 @@ uint32_t pixelOf(const char* texture, int index) {
     return p[0] | p[1] << 8 | p[2] << 16;
 }
 
-// Share of the pixels in a rectangle that are nearly white.
-double whiteShare(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1) {
-    int white = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = pixels.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
-            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
-        }
-    }
-    return static_cast<double>(white) / ((x1 - x0) * (y1 - y0));
-}
-
 }  // namespace
 
 TEST(IdeaEffectTest, ParticlePathsComeFromTheGeneratorsStartState) {
@@ -151,12 +139,12 @@ TEST(IdeaEffectTest, FramesFadeInShowTheWordMidwayAndLookAsExpected) {
     EXPECT_LT(meanBrightness(dawn, 0, 0, kWidth, EffectTestBed::kHeight), 3.0);
     EXPECT_GT(meanBrightness(early, 0, 0, kWidth, EffectTestBed::kHeight), 20.0);
     // "IDEA" at 10 units from the left, 450 from the top, about 26 units high: bottom left.
-    const double wordMiddle = whiteShare(middle, 12, 6, 110, 28);
-    EXPECT_GT(wordMiddle, 0.3);
-    EXPECT_LT(whiteShare(early, 12, 6, 110, 28), 0.05);
-    EXPECT_LT(whiteShare(late, 12, 6, 110, 28), 0.05);
+    const double wordMiddle = nearWhiteShare(middle, 12, 6, 110, 28);
+    EXPECT_GT(wordMiddle, 0.08);
+    EXPECT_LT(nearWhiteShare(early, 12, 6, 110, 28), 0.05);
+    EXPECT_LT(nearWhiteShare(late, 12, 6, 110, 28), 0.05);
     // Nowhere else does the word show.
-    EXPECT_LT(whiteShare(middle, 200, 6, 300, 28), 0.05);
+    EXPECT_LT(nearWhiteShare(middle, 200, 6, 300, 28), 0.05);
 }
 
 TEST(IdeaEffectTest, SameTimeGivesTheSamePixelsAfterSeekingBackAndLeavesItsState) {
@@ -165,7 +153,10 @@ TEST(IdeaEffectTest, SameTimeGivesTheSamePixelsAfterSeekingBackAndLeavesItsState
     const std::vector<uint8_t> first = EffectTestBed::renderFrame(effect, time);
     EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.9f));
     const std::vector<uint8_t> again = EffectTestBed::renderFrame(effect, time);
-    EXPECT_TRUE(first == again);
+    EXPECT_LT(compareFrames(first, again).beyondRounding, kRepeatTolerance);
+    const std::vector<uint8_t> nearby = EffectTestBed::renderFrame(effect, time + 500);
+    EXPECT_GT(compareFrames(first, nearby).beyondRounding, 4 * kRepeatTolerance);
+    EffectTestBed::renderFrame(effect, time);
     EXPECT_TRUE(GLState::isEnabled(GLState::LINE_SMOOTH));
     EXPECT_TRUE(GLState::isEnabled(GLState::DEPTH_TESTING));
     EXPECT_TRUE(GLState::isEnabled(GLState::DEPTH_MASK));

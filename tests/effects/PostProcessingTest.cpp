@@ -23,7 +23,13 @@ struct FadeCase {
 // scene does; the glow must surround it where it is, not at a mirrored place.
 class SquareScene : public GlowScene {
 public:
+    explicit SquareScene(bool setsAdditiveBlend) : setsAdditiveBlend(setsAdditiveBlend) {}
+
     void drawScene(float, float) override {
+        // Scenes of the glow rows marked "set by scene" choose the blur's blend function.
+        if (setsAdditiveBlend) {
+            GLState::setBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        }
         glLoadIdentity();
         GLState::disable(GLState::TEXTURES);
         GLState::disable(GLState::BLENDING);
@@ -37,6 +43,9 @@ public:
         glVertex3f(-1.6f, 1.4f, -5.0f);
         glEnd();
     }
+
+private:
+    bool setsAdditiveBlend;
 };
 
 struct Box {
@@ -62,7 +71,7 @@ Box brightBox(const std::vector<uint8_t>& pixels) {
 }
 
 std::vector<uint8_t> glowFrame(const GlowSettings& settings, float fade) {
-    SquareScene scene;
+    SquareScene scene(settings.blurBlend == BlurBlend::SetByScene);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     renderWithGlow(settings, scene, 0.5f, fade);
     glFlush();

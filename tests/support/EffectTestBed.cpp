@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +155,9 @@ void EffectTestBed::setUp() {
     if (!viewReady) {
         GLState::reset();
         ASSERT_TRUE(gView.init(kWidth, kHeight));
+        // The view leaves depth writes on in GL but off in the cache; the demo's first frame
+        // puts the two in step, and every effect after it relies on that.
+        GLState::enable(GLState::DEPTH_MASK);
         viewReady = true;
     }
     if (gTextureManager->getTexture("render0") == nullptr) {
@@ -185,6 +190,7 @@ uint32_t EffectTestBed::timeAt(const char* timelineName, float progress) {
 }
 
 std::vector<uint8_t> EffectTestBed::renderFrame(Effect& effect, uint32_t demoTime) {
+    setUp();
     platform::Clock::setVirtual(demoTime);
     gTimer->tick();
     glViewport(0, 0, kWidth, kHeight);
@@ -236,4 +242,33 @@ double meanBrightness(const std::vector<uint8_t>& pixels, int x0, int y0, int x1
         }
     }
     return count == 0 ? 0.0 : sum / static_cast<double>(count);
+}
+
+double nearWhiteShare(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1) {
+    long white = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* const pixel = pixels.data() + (static_cast<size_t>(y) * EffectTestBed::kWidth + x) * 4;
+            white += pixel[0] > 235 && pixel[1] > 235 && pixel[2] > 235;
+        }
+    }
+    const long area = static_cast<long>(x1 - x0) * (y1 - y0);
+    return area <= 0 ? 0.0 : static_cast<double>(white) / static_cast<double>(area);
+}
+
+FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    FrameDifference difference;
+    if (a.size() != b.size()) {
+        difference.differing = difference.beyondRounding = EffectTestBed::kWidth * EffectTestBed::kHeight;
+        return difference;
+    }
+    for (size_t i = 0; i + 3 < a.size(); i += 4) {
+        int largest = 0;
+        for (size_t c = 0; c < 3; ++c) {
+            largest = std::max(largest, std::abs(a[i + c] - b[i + c]));
+        }
+        difference.differing += largest > 0;
+        difference.beyondRounding += largest > 1;
+    }
+    return difference;
 }

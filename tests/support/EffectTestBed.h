@@ -44,3 +44,18 @@ public:
 // Mean brightness ((r + g + b) / 3) over a rectangle of a 640 x 480 frame; x from the left
 // edge, y from the bottom row.
 double meanBrightness(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1);
+// How two frames differ: pixels that differ at all, and pixels that differ by more than one
+// level in some channel. llvmpipe does not always repeat a frame bit for bit: one-level
+// rounding and the odd depth tie between overlapping cubes change with what earlier frames
+// drew. A repeated frame stays far below kRepeatTolerance pixels beyond rounding; a frame of
+// another demo time, even 500 ms away, is far above it.
+struct FrameDifference {
+    int differing = 0;
+    int beyondRounding = 0;
+};
+inline constexpr int kRepeatTolerance = 640 * 480 / 200;
+FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+
+// Share of the pixels in the same kind of rectangle whose red, green and blue all exceed 235:
+// where the word's white letters are.
+double nearWhiteShare(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1);
