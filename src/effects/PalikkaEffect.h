@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "timeline/Effect.h"
+
+// A wall of 128 x 80 tiny tumbling cubes whose colours together show the tunnel picture: the
+// texture "visual2" wrapped round an endless, twisting tube seen from inside, with "visual3"
+// on a dim turning cube behind. The tunnel mapping is tabulated once, so a frame's per-cell
+// work is integer arithmetic and one sine.
+class PalikkaEffect : public Effect {
+public:
+    static constexpr int kColumns = 128;
+    static constexpr int kRows = 80;
+    static constexpr int kPictureBytes = 256 * 256 * 4;
+
+    // Where a cell samples the tunnel texture at some progress.
+    struct TexelCoordinates {
+        int u;
+        int v;
+    };
+
+    PalikkaEffect();
+    ~PalikkaEffect() override = default;
+
+    bool setTimes(uint32_t startTime, uint32_t endTime) override;
+    void update() override;
+    void render() override;
+    void release() override {}
+    void hook() override {}
+
+    bool isReady() const { return ready; }
+    int32_t getDistance(int row, int column) const { return distances[cellIndex(row, column)]; }
+    int32_t getAngle(int row, int column) const { return angles[cellIndex(row, column)]; }
+    const std::vector<uint8_t>& getPixels() const { return pixels; }
+    TexelCoordinates texelAt(int row, int column, float progress) const;
+
+    float time = 0.0f;
+
+private:
+    // The frame constants of the tunnel mapping.
+    struct Scroll {
+        int32_t depth;
+        int32_t twist;
+        float wave;  // progress * 16
+    };
+
+    static std::size_t cellIndex(int row, int column) { return static_cast<std::size_t>(row * kColumns + column); }
+    static Scroll scrollAt(float progress);
+    TexelCoordinates texelAt(std::size_t cell, const Scroll& scroll) const;
+    void buildTables();
+    void drawScene(float progress, float fade) const;
+    void drawBackdrop(float progress, float fade) const;
+    void drawWall(float progress, float fade) const;
+
+    bool ready = false;
+    std::vector<int32_t> distances;
+    std::vector<int32_t> angles;
+    std::vector<uint8_t> pixels;
+};
