@@ -1,0 +1,120 @@
+#include "effects/SystemEffect.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "effects/DrawingPrimitives.h"
+#include "gl/GLState.h"
+#include "math/Matrix3.h"
+#include "timeline/Random.h"
+#include "timeline/Timer.h"
+
+namespace {
+
+constexpr const char* kName = "SystemEffect";
+constexpr const char* kColourPicture = "visual11";
+constexpr const char* kWord = "Structure";
+constexpr uint32_t kWalkSeed = 6;
+constexpr float kByteToUnit = 0.003921569f;
+constexpr float kPathWidth = 3.0f;
+constexpr float kPathAlpha = 0.3f;
+
+const Vector3 kLight(1.0f, -1.0f, -2.0f);
+
+// The six steps a walk can take, chosen by rand() mod 6.
+const Vector3 kSteps[6] = {
+    Vector3(SystemEffect::kStep, 0.0f, 0.0f), Vector3(-SystemEffect::kStep, 0.0f, 0.0f),
+    Vector3(0.0f, SystemEffect::kStep, 0.0f), Vector3(0.0f, -SystemEffect::kStep, 0.0f),
+    Vector3(0.0f, 0.0f, SystemEffect::kStep), Vector3(0.0f, 0.0f, -SystemEffect::kStep),
+};
+
+bool outsideBounds(float value) { return value < -SystemEffect::kBound || value > SystemEffect::kBound; }
+
+float channel(uint32_t packed, int shift) { return static_cast<float>((packed >> shift) & 0xffu); }
+
+}  // namespace
+
+SystemEffect::SystemEffect() {
+    const uint8_t* const picture = effectPicturePixels(kName, kColourPicture, kFirstColourPixel + kPointCount);
+    if (picture == nullptr) {
+        return;
+    }
+    buildWalk();
+    pointColours.resize(kPointCount);
+    for (int i = 0; i < kPointCount; ++i) {
+        const uint8_t* const pixel = picture + static_cast<size_t>(kFirstColourPixel + i) * 4;
+        pointColours[static_cast<size_t>(i)] = static_cast<uint32_t>(pixel[0]) |
+                                               static_cast<uint32_t>(pixel[1]) << 8 |
+                                               static_cast<uint32_t>(pixel[2]) << 16;
+    }
+    ready = true;
+}
+
+void SystemEffect::buildWalk() {
+    kovaroSrand(kWalkSeed);
+    points.reserve(kPointCount);
+    Vector3 walker;
+    while (static_cast<int>(points.size()) < kPointCount) {
+        const Vector3 candidate = walker + kSteps[kovaroRand() % 6];
+        // A step out of the cube is drawn again, not clamped.
+        if (outsideBounds(candidate.x) || outsideBounds(candidate.y) || outsideBounds(candidate.z)) {
+            continue;
+        }
+        walker = candidate;
+        points.push_back(walker);
+    }
+}
+
+bool SystemEffect::setTimes(uint32_t startTime, uint32_t endTime) {
+    start = startTime;
+    end = endTime;
+    return ready;
+}
+
+void SystemEffect::update() { time = gTimer->demoTime(); }
+
+void SystemEffect::render() {
+    if (!ready) {
+        return;
+    }
+    const float progress = effectProgress(time, start, end);
+    const float fade = effectFade(progress, looks::kSystemFade);
+    renderWithGlow(looks::kSystemGlow, *this, progress, fade);
+    drawEffectWord(progress, fade, kWord);
+}
+
+void SystemEffect::drawScene(float progress, float fade) {
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -4.0f);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    // Left in the cache on purpose: the glow's blur passes then average instead of adding.
+    GLState::setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLState::enable(GLState::LINE_SMOOTH);
+    GLState::disable(GLState::TEXTURES);
+    GLState::enable(GLState::DEPTH_TESTING);
+    glRotatef(50.0f * progress, 1.0f, 0.4f, -0.1f);
+
+    // Opaque: the glow's restore and the word both leave Blending off.
+    for (int i = 0; i < kPointCount; ++i) {
+        const float fi = static_cast<float>(i);
+        const uint32_t colour = pointColours[static_cast<size_t>(i)];
+        Matrix3 tumble;
+        tumble.setRotation(0.4f * fi + 7.0f * progress, 0.2f * fi + 6.0f * progress, -12.0f * progress);
+        const float halfSize = std::cos(0.07f * fi + 26.0f * progress) * 0.02f + 0.04f;
+        drawShadedCube(points[static_cast<size_t>(i)], kLight, tumble, halfSize, 0.5f, 1.3f,
+                       channel(colour, 0) * kByteToUnit, channel(colour, 8) * kByteToUnit,
+                       channel(colour, 16) * kByteToUnit, fade);
+    }
+
+    GLState::enable(GLState::BLENDING);
+    glLineWidth(kPathWidth);
+    glBegin(GL_LINE_STRIP);
+    glColor4f(1.0f, 1.0f, 1.0f, kPathAlpha * fade);
+    for (const Vector3& point : points) {
+        glVertex3fv(&point.x);
+    }
+    glEnd();
+    glLineWidth(1.0f);
+    GLState::enable(GLState::DEPTH_TESTING);
+}

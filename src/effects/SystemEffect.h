@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "effects/PostProcessing.h"
+#include "math/Vector3.h"
+#include "timeline/Effect.h"
+
+// A random walk of 3000 steps on a grid of spacing 0.2 inside a cube of side 5: a small
+// tumbling cube coloured from "visual11" at every visited point, the path traced as one thick
+// smoothed translucent line, the whole slowly turning and glowing.
+class SystemEffect : public Effect, public GlowScene {
+public:
+    static constexpr int kPointCount = 3000;
+    static constexpr int kFirstColourPixel = 7153;
+    static constexpr float kStep = 0.2f;
+    static constexpr float kBound = 2.5f;
+
+    SystemEffect();
+    ~SystemEffect() override = default;
+
+    bool setTimes(uint32_t startTime, uint32_t endTime) override;
+    void update() override;
+    void render() override;
+    void release() override {}
+    void hook() override {}
+
+    void drawScene(float progress, float fade) override;
+
+    bool isReady() const { return ready; }
+    const Vector3& getPoint(int index) const { return points[static_cast<size_t>(index)]; }
+    uint32_t getPointColour(int index) const { return pointColours[static_cast<size_t>(index)]; }
+
+    float time = 0.0f;
+
+private:
+    void buildWalk();
+
+    bool ready = false;
+    std::vector<Vector3> points;
+    std::vector<uint32_t> pointColours;
+};
