@@ -93,6 +93,8 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
             seen.png = true;
         } else if (option == "--no-audio") {
             options.audio = false;
+        } else if (option == "--full-warm-up") {
+            options.fullWarmUp = true;
         } else if (option == "--render-only") {
             seen.renderOnly = true;
         } else if (option == "--help" || option == "-h") {
@@ -182,5 +184,7 @@ const char* CaptureOptions::usage() {
            "  --frames DIR           PNG frames DIR/frame-000000.png, ... instead of a video\n"
            "  --no-audio             a video without the music\n"
            "  --at MS --png FILE     one frame at demo time MS as a PNG file\n"
-           "  --render-only          render the frames and write nothing (for timing)\n";
+           "  --render-only          render the frames and write nothing (for timing)\n"
+           "  --full-warm-up         before a range that starts later than 0, draw every earlier\n"
+           "                         frame unseen (slow), not samples of each earlier effect\n";
 }

@@ -28,6 +28,8 @@ public:
     Output output = Output::Video;
     std::string path = "out/kovaro.mp4";
     bool audio = true;
+    // Draw every earlier frame before the range instead of samples of each effect.
+    bool fullWarmUp = false;
     bool help = false;
 
     // False with a one-line reason in error when the arguments (program name excluded) are

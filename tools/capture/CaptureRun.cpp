@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -136,7 +137,9 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     const FrameSchedule schedule = scheduleOf(options_);
     ProgressLine progress;
 
-    if (!WarmUp::run(demo, schedule, progress, stopRequested, error)) {
+    const bool warm = options_.fullWarmUp ? WarmUp::runFull(demo, schedule, progress, stopRequested)
+                                          : WarmUp::run(demo, schedule, progress, stopRequested, error);
+    if (!warm) {
         return stopRequested != 0 ? kInterrupted : fail(error);
     }
 
@@ -149,6 +152,7 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
         return fail(error);
     }
     progress.begin("capturing", schedule.frameCount());
+    const auto captureStart = std::chrono::steady_clock::now();
     uint32_t done = 0;
     bool written = true;
     for (; done < schedule.frameCount() && stopRequested == 0 && written; ++done) {
@@ -168,10 +172,11 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     if (!finished) {
         return fail(finishError);
     }
-    if (options_.output != Output::RenderOnly) {
-        std::fprintf(stderr, "kovaro-capture: %u frames (%.3f s of the demo) written to %s\n", done,
-                     schedule.seconds(done), options_.path.c_str());
-    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - captureStart).count();
+    std::fprintf(stderr, "kovaro-capture: %u frames (%.3f s of the demo) in %.1f s, %.2f frames/s%s%s\n", done,
+                 schedule.seconds(done), seconds, seconds > 0.0 ? done / seconds : 0.0,
+                 options_.output == Output::RenderOnly ? ", rendered only" : ", written to ",
+                 options_.output == Output::RenderOnly ? "" : options_.path.c_str());
     if (stopRequested != 0) {
         std::fprintf(stderr, "kovaro-capture: stopped early; what was done is kept\n");
         return kInterrupted;

@@ -48,37 +48,51 @@ bool FrameSchedule::hasFrameBefore() const { return from_ > 0; }
 
 uint32_t FrameSchedule::frameBefore() const { return gridTime(firstGridIndexAtOrAfter(from_) - 1); }
 
-std::vector<uint32_t> FrameSchedule::lastFramesOfWindows(const std::vector<TimeWindow>& windows) const {
+void FrameSchedule::addSamples(const TimeWindow& window, uint32_t period,
+                               std::vector<uint32_t>& times) const {
+    uint32_t last = 0;
+    if (!lastFrameOf(window, last)) {
+        return;
+    }
+    for (uint32_t mark = window.start + 1; mark < last; mark += period) {
+        times.push_back(gridTime(firstGridIndexAtOrAfter(mark)));
+    }
+    times.push_back(last);
+}
+
+namespace {
+
+void sortUnique(std::vector<uint32_t>& times) {
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+}
+
+}  // namespace
+
+std::vector<uint32_t> FrameSchedule::samplesOfWindows(const std::vector<TimeWindow>& windows,
+                                                      uint32_t period) const {
     std::vector<uint32_t> times;
     for (const TimeWindow& window : windows) {
-        uint32_t time = 0;
-        if (lastFrameOf(window, time)) {
-            times.push_back(time);
-        }
+        addSamples(window, period, times);
     }
     if (hasFrameBefore()) {
         times.push_back(frameBefore());
     }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
+    sortUnique(times);
     return times;
 }
 
-std::vector<uint32_t> FrameSchedule::warmUpTimes(const std::vector<TimeWindow>& windows,
-                                                 size_t fullFrom) const {
+std::vector<uint32_t> FrameSchedule::warmUpTimes(const std::vector<TimeWindow>& windows, size_t fullFrom,
+                                                 uint32_t period) const {
     std::vector<uint32_t> times;
     for (size_t w = 0; w < fullFrom && w < windows.size(); ++w) {
-        uint32_t time = 0;
-        if (lastFrameOf(windows[w], time)) {
-            times.push_back(time);
-        }
+        addSamples(windows[w], period, times);
     }
     if (fullFrom < windows.size()) {
         for (uint32_t n = firstGridIndexAtOrAfter(windows[fullFrom].start); gridTime(n) < from_; ++n) {
             times.push_back(gridTime(n));
         }
     }
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
+    sortUnique(times);
     return times;
 }

@@ -33,13 +33,16 @@ public:
     uint32_t frameBefore() const;
     // The last grid frame inside the window and before `from`, if any.
     bool lastFrameOf(const TimeWindow& window, uint32_t& time) const;
-    // Of every effect window that starts before `from`, its last grid frame before `from`,
-    // with the frame before `from` itself; ascending. Each of them leaves the GL state as the
-    // whole run up to it does.
-    std::vector<uint32_t> lastFramesOfWindows(const std::vector<TimeWindow>& windows) const;
-    // The last grid frame of each window before windows[fullFrom], then every grid frame from
-    // the start of windows[fullFrom] up to `from`; ascending.
-    std::vector<uint32_t> warmUpTimes(const std::vector<TimeWindow>& windows, size_t fullFrom) const;
+    // Of every effect window that starts before `from`, a grid frame every `period` ms from
+    // its start and its last grid frame before `from`, with the frame before `from` itself;
+    // ascending. An effect sets some state only in parts of its window (a word shown, a fade),
+    // so a sample of each window, ending with its last frame, leaves the GL state as the
+    // whole run up to there does.
+    std::vector<uint32_t> samplesOfWindows(const std::vector<TimeWindow>& windows, uint32_t period) const;
+    // The samples of each window before windows[fullFrom], then every grid frame from the
+    // start of windows[fullFrom] up to `from`; ascending.
+    std::vector<uint32_t> warmUpTimes(const std::vector<TimeWindow>& windows, size_t fullFrom,
+                                      uint32_t period) const;
 
     // The time of frame n of a capture from 0 at this frame rate.
     uint32_t gridTime(uint32_t n) const;
@@ -47,6 +50,7 @@ public:
 private:
     // Index of the first grid frame at or after `time`.
     uint32_t firstGridIndexAtOrAfter(uint32_t time) const;
+    void addSamples(const TimeWindow& window, uint32_t period, std::vector<uint32_t>& times) const;
 
     uint32_t from_;
     uint32_t to_;

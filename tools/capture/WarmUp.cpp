@@ -9,6 +9,9 @@
 
 namespace {
 
+// How far apart the unseen samples of each earlier effect are, in ms of demo time.
+constexpr uint32_t kSamplePeriod = 1000;
+
 // Draws the frames in order; false when a stop was asked for on the way.
 bool drawUnseen(DemoSession& demo, const std::vector<uint32_t>& times, ProgressLine& progress,
                 const volatile std::sig_atomic_t& stopRequested, std::map<uint32_t, bool>* maskAfter) {
@@ -49,7 +52,7 @@ bool WarmUp::run(DemoSession& demo, const FrameSchedule& schedule, ProgressLine&
     }
     const std::vector<TimeWindow> windows = DemoSession::effectWindows();
     std::map<uint32_t, bool> maskAfter;
-    if (!drawUnseen(demo, schedule.lastFramesOfWindows(windows), progress, stopRequested, &maskAfter)) {
+    if (!drawUnseen(demo, schedule.samplesOfWindows(windows, kSamplePeriod), progress, stopRequested, &maskAfter)) {
         return false;
     }
     if (windows.empty() || maskAfter[schedule.frameBefore()]) {
@@ -68,5 +71,15 @@ bool WarmUp::run(DemoSession& demo, const FrameSchedule& schedule, ProgressLine&
     if (!demo.restart(error)) {
         return false;
     }
-    return drawUnseen(demo, schedule.warmUpTimes(windows, full), progress, stopRequested, nullptr);
+    return drawUnseen(demo, schedule.warmUpTimes(windows, full, kSamplePeriod), progress, stopRequested, nullptr);
+}
+
+bool WarmUp::runFull(DemoSession& demo, const FrameSchedule& schedule, ProgressLine& progress,
+                     const volatile std::sig_atomic_t& stopRequested) {
+    if (!schedule.hasFrameBefore()) {
+        return true;
+    }
+    const std::vector<TimeWindow> fromTheStart = {TimeWindow{0, schedule.frameBefore() + 1}};
+    return drawUnseen(demo, schedule.warmUpTimes(fromTheStart, 0, kSamplePeriod), progress, stopRequested,
+                      nullptr);
 }

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     CaptureOptions options;
     std::string error;
     if (!CaptureOptions::parse(arguments, options, error)) {
-        std::fprintf(stderr, "kovaro-capture: %s\n%s", error.c_str(), CaptureOptions::usage());
+        std::fprintf(stderr, "kovaro-capture: %s\n(kovaro-capture --help tells the options)\n", error.c_str());
         return kUsageError;
     }
     if (options.help) {

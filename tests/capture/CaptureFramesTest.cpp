@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "capture/CaptureWorkFolder.h"
+#include "capture/DemoSession.h"
+#include "capture/FrameGrabber.h"
+#include "capture/FrameSchedule.h"
+#include "capture/ProgressLine.h"
+#include "capture/WarmUp.h"
+#include "resources/Image.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+using Frame = std::vector<uint8_t>;
+
+// Captures the range in-process with the tool's own classes, as the tool does: the demo
+// started headless, warmed up to the range, every frame read back before the swap.
+std::vector<Frame> capture(uint32_t from, uint32_t to, int fps) {
+    std::vector<Frame> frames;
+    EXPECT_EQ(chdir(captureWorkFolder().c_str()), 0);
+    DemoSession demo;
+    std::string error;
+    EXPECT_TRUE(demo.start(kWidth, kHeight, error)) << error;
+    if (!error.empty()) {
+        return frames;
+    }
+    const FrameSchedule schedule(from, to, fps);
+    ProgressLine quiet;
+    const volatile std::sig_atomic_t neverStop = 0;
+    EXPECT_TRUE(WarmUp::run(demo, schedule, quiet, neverStop, error)) << error;
+    FrameGrabber grabber(kWidth, kHeight);
+    for (uint32_t i = 0; i < schedule.frameCount(); ++i) {
+        demo.drawFrame(schedule.timeOf(i));
+        const Image& image = grabber.grab();
+        frames.emplace_back(image.getPixels(), image.getPixels() + image.getByteCount());
+        demo.present();
+    }
+    testing::internal::CaptureStdout();  // the demo's shutdown notice about its empty scene list
+    demo.stop();
+    testing::internal::GetCapturedStdout();
+    return frames;
+}
+
+bool isBlack(const Frame& frame) {
+    for (size_t i = 0; i < frame.size(); i += Image::kBytesPerPixel) {
+        if (frame[i] != 0 || frame[i + 1] != 0 || frame[i + 2] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(CaptureFramesTest, TheBoundaryAt28000AndTheGapBeforeTheWormholeAreBlack) {
+    const std::vector<Frame> boundary = capture(28000, 28001, 60);
+    ASSERT_EQ(boundary.size(), 1u);
+    EXPECT_TRUE(isBlack(boundary[0]));
+
+    const std::vector<Frame> gap = capture(101000, 101300, 60);
+    ASSERT_EQ(gap.size(), 18u);
+    for (size_t i = 0; i < gap.size(); ++i) {
+        EXPECT_TRUE(isBlack(gap[i])) << "frame " << i;
+    }
+}
+
+// Palikka leaves the depth mask off, so its frames build on the depth buffer of every
+// earlier palikka frame; the idea effect's "Antialised lines" stay on from the demo's start.
+TEST(CaptureFramesTest, AMidDemoRangeEqualsTheSameFramesOfACaptureFromTheStart) {
+    constexpr int kFps = 1;
+    constexpr uint32_t kFrom = 31000;
+    constexpr uint32_t kTo = 34000;
+    const std::vector<Frame> full = capture(0, kTo, kFps);
+    const std::vector<Frame> middle = capture(kFrom, kTo, kFps);
+    ASSERT_EQ(middle.size(), 3u);
+    ASSERT_EQ(full.size(), 34u);
+    for (size_t i = 0; i < middle.size(); ++i) {
+        const Frame& same = full[full.size() - middle.size() + i];
+        EXPECT_FALSE(isBlack(same));
+        EXPECT_TRUE(middle[i] == same) << "frame at " << kFrom + i * 1000;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture/CaptureOptions.h"
+
+namespace {
+
+using Output = CaptureOptions::Output;
+
+struct AcceptedCase {
+    std::vector<std::string> arguments;
+    int width;
+    int height;
+    int fps;
+    uint32_t from;
+    uint32_t to;
+    Output output;
+    std::string path;
+    bool audio;
+    bool fullWarmUp = false;
+};
+
+class AcceptedArguments : public testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedArguments, GiveTheRequest) {
+    const AcceptedCase& c = GetParam();
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(CaptureOptions::parse(c.arguments, options, error)) << error;
+    EXPECT_EQ(options.width, c.width);
+    EXPECT_EQ(options.height, c.height);
+    EXPECT_EQ(options.fps, c.fps);
+    EXPECT_EQ(options.from, c.from);
+    EXPECT_EQ(options.to, c.to);
+    EXPECT_EQ(options.output, c.output);
+    EXPECT_EQ(options.path, c.path);
+    EXPECT_EQ(options.audio, c.audio);
+    EXPECT_EQ(options.fullWarmUp, c.fullWarmUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CaptureOptionsTest, AcceptedArguments,
+    testing::Values(
+        AcceptedCase{{}, 640, 480, 60, 0, 196000, Output::Video, "out/kovaro.mp4", true},
+        AcceptedCase{{"--width", "1024", "--height", "768", "--fps", "30"},
+                     1024, 768, 30, 0, 196000, Output::Video, "out/kovaro.mp4", true},
+        AcceptedCase{{"--from", "101000", "--to", "101300", "--frames", "gap"},
+                     640, 480, 60, 101000, 101300, Output::Frames, "gap", true},
+        AcceptedCase{{"--out", "a.mp4", "--no-audio", "--to", "1"},
+                     640, 480, 60, 0, 1, Output::Video, "a.mp4", false},
+        AcceptedCase{{"--at", "196000", "--png", "end.png"},
+                     640, 480, 60, 0, 196000, Output::Still, "end.png", true},
+        AcceptedCase{{"--from", "42500", "--full-warm-up", "--frames", "f"},
+                     640, 480, 60, 42500, 196000, Output::Frames, "f", true, true},
+        // A still or PNG frames have no 4:2:0 colour, so odd sizes are fine there.
+        AcceptedCase{{"--width", "641", "--height", "17", "--frames", "odd"},
+                     641, 17, 60, 0, 196000, Output::Frames, "odd", true},
+        AcceptedCase{{"--render-only", "--fps", "240", "--from", "195999"},
+                     640, 480, 240, 195999, 196000, Output::RenderOnly, "out/kovaro.mp4", true}));
+
+struct RejectedCase {
+    std::vector<std::string> arguments;
+    std::string reasonPart;
+};
+
+class RejectedArguments : public testing::TestWithParam<RejectedCase> {};
+
+TEST_P(RejectedArguments, AreToldWhy) {
+    const RejectedCase& c = GetParam();
+    CaptureOptions options;
+    std::string error;
+    EXPECT_FALSE(CaptureOptions::parse(c.arguments, options, error));
+    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << "error was: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CaptureOptionsTest, RejectedArguments,
+    testing::Values(
+        RejectedCase{{"--from", "5000", "--to", "5000"}, "range is empty"},
+        RejectedCase{{"--from", "9000", "--to", "3000"}, "range is empty"},
+        RejectedCase{{"--from", "196000"}, "range is empty"},
+        RejectedCase{{"--to", "196001"}, "--to takes a whole number from 0 to 196000"},
+        RejectedCase{{"--from", "-1"}, "not \"-1\""},
+        RejectedCase{{"--from", "1.5"}, "not \"1.5\""},
+        RejectedCase{{"--from", "12ms"}, "not \"12ms\""},
+        RejectedCase{{"--from", "99999999999999999999"}, "--from takes"},
+        RejectedCase{{"--at", "196001", "--png", "x.png"}, "--at takes"},
+        RejectedCase{{"--fps", "0"}, "--fps takes a whole number from 1 to 240"},
+        RejectedCase{{"--width", "8"}, "--width takes a whole number from 16 to 4096"},
+        RejectedCase{{"--height"}, "--height needs a value"},
+        RejectedCase{{"--width", "641"}, "even width and height"},
+        RejectedCase{{"--at", "1000"}, "--at and --png go together"},
+        RejectedCase{{"--png", "x.png"}, "--at and --png go together"},
+        RejectedCase{{"--at", "1000", "--png", "x.png", "--from", "0"}, "does not combine"},
+        RejectedCase{{"--out", "a.mp4", "--frames", "dir"}, "choose one of"},
+        RejectedCase{{"--frames", "dir", "--render-only"}, "choose one of"},
+        RejectedCase{{"--out", ""}, "output path is empty"},
+        RejectedCase{{"--fullscreen"}, "unknown option \"--fullscreen\""}));
+
+TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(CaptureOptions::parse({"--from", "9", "--to", "3", "--help"}, options, error));
+    EXPECT_TRUE(options.help);
+    const std::string usage = CaptureOptions::usage();
+    for (const char* option : {"--width", "--height", "--fps", "--from", "--to", "--out", "--frames",
+                               "--no-audio", "--at", "--png", "--render-only", "--full-warm-up"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
