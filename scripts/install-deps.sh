@@ -9,8 +9,10 @@ build_packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev
+  ffmpeg
 )
-test_packages=(xvfb xauth xdotool ffmpeg imagemagick x11-utils)
+# ffmpeg is built in above: kovaro-capture records with it where no display exists.
+test_packages=(xvfb xauth xdotool imagemagick x11-utils)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-}" = "--test" ]; then
