@@ -100,7 +100,7 @@ TEST(PathsCubeSize, PulsesBetweenItsBounds) {
     const float pi = 3.14159265f;
     EXPECT_NEAR(PathsEffect::cubeHalfSize(0, 0.0f), 0.027f, 1e-6f);
     EXPECT_NEAR(PathsEffect::cubeHalfSize(0, pi / 36.0f), 0.013f, 1e-6f);
-    EXPECT_NEAR(PathsEffect::cubeHalfSize(11, (2.0f * pi - 0.57f * 11.0f) / 36.0f + 0.0f), 0.027f, 1e-5f);
+    EXPECT_NEAR(PathsEffect::cubeHalfSize(11, (2.0f * pi - 0.57f * 11.0f) / 36.0f), 0.027f, 1e-5f);
 }
 
 TEST(PathsSmallPicture, RefusesToStartAndSaysWhy) {
