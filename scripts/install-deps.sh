@@ -11,7 +11,7 @@ build_packages=(
   libgtest-dev
   ffmpeg
 )
-# ffmpeg is built in above: kovaro-capture records with it where no display exists.
+# ffmpeg is a build package: where no display exists, run.sh records the demo with it.
 test_packages=(xvfb xauth xdotool imagemagick x11-utils)
 
 wanted=("${build_packages[@]}")

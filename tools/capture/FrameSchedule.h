@@ -53,7 +53,6 @@ private:
     void addSamples(const TimeWindow& window, uint32_t period, std::vector<uint32_t>& times) const;
 
     uint32_t from_;
-    uint32_t to_;
     int fps_;
     uint32_t frameCount_;
 };
