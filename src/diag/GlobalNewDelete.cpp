@@ -77,6 +77,10 @@ std::size_t alignmentOf(std::align_val_t alignment)
 
 } // namespace
 
+// Named on every program's link line (-u), so that this file is linked even where a sanitizer
+// runtime, coming first, already defines operator new and nothing else would pull it in.
+extern "C" void kovaro_link_memory_tracker() {}
+
 MemoryTracker& MemoryTracker::process()
 {
     return gProcessTracker;
