@@ -16,19 +16,25 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+struct Size {
+    int width;
+    int height;
+};
+
+constexpr Size kDialogSize = {640, 480};
+// Black is black at any size; the small one keeps the long warm-up before the gap quick.
+constexpr Size kSmallSize = {320, 240};
 
 using Frame = std::vector<uint8_t>;
 
 // Captures the range in-process with the tool's own classes, as the tool does: the demo
 // started headless, warmed up to the range, every frame read back before the swap.
-std::vector<Frame> capture(uint32_t from, uint32_t to, int fps) {
+std::vector<Frame> capture(uint32_t from, uint32_t to, int fps, Size size) {
     std::vector<Frame> frames;
     EXPECT_EQ(chdir(captureWorkFolder().c_str()), 0);
     DemoSession demo;
     std::string error;
-    EXPECT_TRUE(demo.start(kWidth, kHeight, error)) << error;
+    EXPECT_TRUE(demo.start(size.width, size.height, error)) << error;
     if (!error.empty()) {
         return frames;
     }
@@ -36,7 +42,7 @@ std::vector<Frame> capture(uint32_t from, uint32_t to, int fps) {
     ProgressLine quiet;
     const volatile std::sig_atomic_t neverStop = 0;
     EXPECT_TRUE(WarmUp::run(demo, schedule, quiet, neverStop, error)) << error;
-    FrameGrabber grabber(kWidth, kHeight);
+    FrameGrabber grabber(size.width, size.height);
     for (uint32_t i = 0; i < schedule.frameCount(); ++i) {
         demo.drawFrame(schedule.timeOf(i));
         const Image& image = grabber.grab();
@@ -59,11 +65,11 @@ bool isBlack(const Frame& frame) {
 }
 
 TEST(CaptureFramesTest, TheBoundaryAt28000AndTheGapBeforeTheWormholeAreBlack) {
-    const std::vector<Frame> boundary = capture(28000, 28001, 60);
+    const std::vector<Frame> boundary = capture(28000, 28001, 60, kSmallSize);
     ASSERT_EQ(boundary.size(), 1u);
     EXPECT_TRUE(isBlack(boundary[0]));
 
-    const std::vector<Frame> gap = capture(101000, 101300, 60);
+    const std::vector<Frame> gap = capture(101000, 101300, 60, kSmallSize);
     ASSERT_EQ(gap.size(), 18u);
     for (size_t i = 0; i < gap.size(); ++i) {
         EXPECT_TRUE(isBlack(gap[i])) << "frame " << i;
@@ -76,8 +82,8 @@ TEST(CaptureFramesTest, AMidDemoRangeEqualsTheSameFramesOfACaptureFromTheStart) 
     constexpr int kFps = 1;
     constexpr uint32_t kFrom = 31000;
     constexpr uint32_t kTo = 34000;
-    const std::vector<Frame> full = capture(0, kTo, kFps);
-    const std::vector<Frame> middle = capture(kFrom, kTo, kFps);
+    const std::vector<Frame> full = capture(0, kTo, kFps, kDialogSize);
+    const std::vector<Frame> middle = capture(kFrom, kTo, kFps, kDialogSize);
     ASSERT_EQ(middle.size(), 3u);
     ASSERT_EQ(full.size(), 34u);
     for (size_t i = 0; i < middle.size(); ++i) {
