@@ -27,9 +27,11 @@ constexpr Size kSmallSize = {320, 240};
 
 using Frame = std::vector<uint8_t>;
 
+enum class Warm { EveryFrame, Samples };
+
 // Captures the range in-process with the tool's own classes, as the tool does: the demo
 // started headless, warmed up to the range, every frame read back before the swap.
-std::vector<Frame> capture(uint32_t from, uint32_t to, int fps, Size size) {
+std::vector<Frame> capture(uint32_t from, uint32_t to, int fps, Size size, Warm warm) {
     std::vector<Frame> frames;
     EXPECT_EQ(chdir(captureWorkFolder().c_str()), 0);
     DemoSession demo;
@@ -41,7 +43,9 @@ std::vector<Frame> capture(uint32_t from, uint32_t to, int fps, Size size) {
     const FrameSchedule schedule(from, to, fps);
     ProgressLine quiet;
     const volatile std::sig_atomic_t neverStop = 0;
-    EXPECT_TRUE(WarmUp::run(demo, schedule, quiet, neverStop, error)) << error;
+    EXPECT_TRUE(warm == Warm::EveryFrame ? WarmUp::runFull(demo, schedule, quiet, neverStop)
+                                         : WarmUp::run(demo, schedule, quiet, neverStop, error))
+        << error;
     FrameGrabber grabber(size.width, size.height);
     for (uint32_t i = 0; i < schedule.frameCount(); ++i) {
         demo.drawFrame(schedule.timeOf(i));
@@ -65,11 +69,11 @@ bool isBlack(const Frame& frame) {
 }
 
 TEST(CaptureFramesTest, TheBoundaryAt28000AndTheGapBeforeTheWormholeAreBlack) {
-    const std::vector<Frame> boundary = capture(28000, 28001, 60, kSmallSize);
+    const std::vector<Frame> boundary = capture(28000, 28001, 60, kSmallSize, Warm::Samples);
     ASSERT_EQ(boundary.size(), 1u);
     EXPECT_TRUE(isBlack(boundary[0]));
 
-    const std::vector<Frame> gap = capture(101000, 101300, 60, kSmallSize);
+    const std::vector<Frame> gap = capture(101000, 101300, 60, kSmallSize, Warm::Samples);
     ASSERT_EQ(gap.size(), 18u);
     for (size_t i = 0; i < gap.size(); ++i) {
         EXPECT_TRUE(isBlack(gap[i])) << "frame " << i;
@@ -82,14 +86,17 @@ TEST(CaptureFramesTest, AMidDemoRangeEqualsTheSameFramesOfACaptureFromTheStart) 
     constexpr int kFps = 1;
     constexpr uint32_t kFrom = 31000;
     constexpr uint32_t kTo = 34000;
-    const std::vector<Frame> full = capture(0, kTo, kFps, kDialogSize);
-    const std::vector<Frame> middle = capture(kFrom, kTo, kFps, kDialogSize);
-    ASSERT_EQ(middle.size(), 3u);
+    const std::vector<Frame> full = capture(0, kTo, kFps, kDialogSize, Warm::EveryFrame);
     ASSERT_EQ(full.size(), 34u);
-    for (size_t i = 0; i < middle.size(); ++i) {
-        const Frame& same = full[full.size() - middle.size() + i];
-        EXPECT_FALSE(isBlack(same));
-        EXPECT_TRUE(middle[i] == same) << "frame at " << kFrom + i * 1000;
+    // Both warm-ups: every earlier frame, and the quick samples, which suffice here.
+    for (const Warm warm : {Warm::EveryFrame, Warm::Samples}) {
+        const std::vector<Frame> middle = capture(kFrom, kTo, kFps, kDialogSize, warm);
+        ASSERT_EQ(middle.size(), 3u);
+        for (size_t i = 0; i < middle.size(); ++i) {
+            const Frame& same = full[full.size() - middle.size() + i];
+            EXPECT_FALSE(isBlack(same));
+            EXPECT_TRUE(middle[i] == same) << "frame at " << kFrom + i * 1000;
+        }
     }
 }
 

@@ -19,7 +19,7 @@ struct AcceptedCase {
     Output output;
     std::string path;
     bool audio;
-    bool fullWarmUp = false;
+    bool quickWarmUp = false;
 };
 
 class AcceptedArguments : public testing::TestWithParam<AcceptedCase> {};
@@ -37,7 +37,7 @@ TEST_P(AcceptedArguments, GiveTheRequest) {
     EXPECT_EQ(options.output, c.output);
     EXPECT_EQ(options.path, c.path);
     EXPECT_EQ(options.audio, c.audio);
-    EXPECT_EQ(options.fullWarmUp, c.fullWarmUp);
+    EXPECT_EQ(options.quickWarmUp, c.quickWarmUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                      640, 480, 60, 0, 1, Output::Video, "a.mp4", false},
         AcceptedCase{{"--at", "196000", "--png", "end.png"},
                      640, 480, 60, 0, 196000, Output::Still, "end.png", true},
-        AcceptedCase{{"--from", "42500", "--full-warm-up", "--frames", "f"},
+        AcceptedCase{{"--from", "42500", "--quick-warm-up", "--frames", "f"},
                      640, 480, 60, 42500, 196000, Output::Frames, "f", true, true},
         // A still or PNG frames have no 4:2:0 colour, so odd sizes are fine there.
         AcceptedCase{{"--width", "641", "--height", "17", "--frames", "odd"},
@@ -106,7 +106,7 @@ TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
     EXPECT_TRUE(options.help);
     const std::string usage = CaptureOptions::usage();
     for (const char* option : {"--width", "--height", "--fps", "--from", "--to", "--out", "--frames",
-                               "--no-audio", "--at", "--png", "--render-only", "--full-warm-up"}) {
+                               "--no-audio", "--at", "--png", "--render-only", "--quick-warm-up"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

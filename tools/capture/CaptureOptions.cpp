@@ -93,8 +93,8 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
             seen.png = true;
         } else if (option == "--no-audio") {
             options.audio = false;
-        } else if (option == "--full-warm-up") {
-            options.fullWarmUp = true;
+        } else if (option == "--quick-warm-up") {
+            options.quickWarmUp = true;
         } else if (option == "--render-only") {
             seen.renderOnly = true;
         } else if (option == "--help" || option == "-h") {
@@ -185,6 +185,7 @@ const char* CaptureOptions::usage() {
            "  --no-audio             a video without the music\n"
            "  --at MS --png FILE     one frame at demo time MS as a PNG file\n"
            "  --render-only          render the frames and write nothing (for timing)\n"
-           "  --full-warm-up         before a range that starts later than 0, draw every earlier\n"
-           "                         frame unseen (slow), not samples of each earlier effect\n";
+           "  --quick-warm-up        before a range that starts later than 0, draw samples of the\n"
+           "                         earlier effects unseen instead of every earlier frame:\n"
+           "                         far quicker, but a few frames may differ in some pixels\n";
 }

@@ -28,8 +28,9 @@ public:
     Output output = Output::Video;
     std::string path = "out/kovaro.mp4";
     bool audio = true;
-    // Draw every earlier frame before the range instead of samples of each effect.
-    bool fullWarmUp = false;
+    // Before a range that starts later than 0, draw samples of each earlier effect instead
+    // of every earlier frame: far quicker, and not always exact to the pixel.
+    bool quickWarmUp = false;
     bool help = false;
 
     // False with a one-line reason in error when the arguments (program name excluded) are

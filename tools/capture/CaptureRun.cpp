@@ -137,8 +137,8 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     const FrameSchedule schedule = scheduleOf(options_);
     ProgressLine progress;
 
-    const bool warm = options_.fullWarmUp ? WarmUp::runFull(demo, schedule, progress, stopRequested)
-                                          : WarmUp::run(demo, schedule, progress, stopRequested, error);
+    const bool warm = options_.quickWarmUp ? WarmUp::run(demo, schedule, progress, stopRequested, error)
+                                           : WarmUp::runFull(demo, schedule, progress, stopRequested);
     if (!warm) {
         return stopRequested != 0 ? kInterrupted : fail(error);
     }

@@ -8,7 +8,7 @@ class FrameSchedule;
 class ProgressLine;
 
 // Brings a started demo to what a viewer's run at the capture's frame rate holds just before
-// the range, drawing frames unseen. Two things carry from frame to frame. The GL state: each
+// the range, drawing frames unseen: every earlier frame (exact), or samples (quick). Two things carry from frame to frame. The GL state: each
 // effect sets it alike from frame to frame except in parts of its window (a word shown, a
 // fade), so a frame a second of every earlier effect, its last frame and the frame just
 // before the range restore it. And, while an effect leaves the depth mask off, the depth
@@ -16,7 +16,8 @@ class ProgressLine;
 // was last emptied is drawn again, from the start of the effect where that happened.
 class WarmUp {
 public:
-    // False when stopped or when the demo could not be started again (error says why).
+    // The samples. False when stopped or when the demo could not be started again (error
+    // says why).
     static bool run(DemoSession& demo, const FrameSchedule& schedule, ProgressLine& progress,
                     const volatile std::sig_atomic_t& stopRequested, std::string& error);
     // Every earlier frame, as a viewer's run from the start draws them: slow, and exact
