@@ -8,12 +8,15 @@ class FrameSchedule;
 class ProgressLine;
 
 // Brings a started demo to what a viewer's run at the capture's frame rate holds just before
-// the range, drawing frames unseen: every earlier frame (exact), or samples (quick). Two things carry from frame to frame. The GL state: each
-// effect sets it alike from frame to frame except in parts of its window (a word shown, a
-// fade), so a frame a second of every earlier effect, its last frame and the frame just
-// before the range restore it. And, while an effect leaves the depth mask off, the depth
-// buffer, which the next frame's clear then keeps: then every frame since the depth buffer
-// was last emptied is drawn again, from the start of the effect where that happened.
+// the range, drawing frames unseen: every earlier frame (exact), or samples (quick).
+//
+// What the samples rest on: two things carry from frame to frame. The GL state, which each
+// effect sets alike from frame to frame except in parts of its window (a word shown, a fade):
+// a frame a second of every earlier effect, its last frame and the frame just before the
+// range restore it. And, while an effect leaves the depth mask off, the depth buffer, which
+// the next frame's clear then keeps: then every frame since it was last emptied is drawn
+// again, from the start of the effect where that happened. A few frames still differ in some
+// pixels from a run that drew everything, hence the exact way as the default.
 class WarmUp {
 public:
     // The samples. False when stopped or when the demo could not be started again (error
