@@ -70,6 +70,10 @@ if xdotool search --classname kovaro >/dev/null 2>&1; then
   fail "a window was left behind"
 fi
 
+# The allocation tracker writes its leak report at every exit; a missing one means it was
+# not linked into the program.
+[ -f memleaks.log ] || fail "no memleaks.log: the memory tracker did not run"
+
 log=loki.htm
 row() { grep -c -F -- "$1" "$log" || true; }
 in_order() {  # each row appears, and after the previous one
