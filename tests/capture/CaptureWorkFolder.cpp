@@ -1,8 +1,14 @@
 #include "capture/CaptureWorkFolder.h"
 
+#include <unistd.h>
+
+#include <string>
+
 std::filesystem::path captureWorkFolder() {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(KOVARO_BINARY_DIR) / "capture-test-work";
+    // One per test process: tests run side by side, and the demo writes its logs here.
+    const fs::path folder =
+        fs::path(KOVARO_BINARY_DIR) / "capture-test-work" / std::to_string(static_cast<long>(getpid()));
     fs::create_directories(folder);
     for (const char* data : {"gfx", "sound"}) {
         const fs::path link = folder / data;
