@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/DisplaySettings.h"
+#include "app/TextureTable.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "diag/Log.h"
@@ -33,35 +34,6 @@ constexpr const char* kErrorColour = "#ff0000";
 constexpr const char* kMusicPath = "sound/song.mp3";
 constexpr float kSeekStep = 500.0f;
 constexpr float kShiftSeekStep = 5000.0f;
-
-struct PictureEntry {
-    const char* path;
-    const char* name;
-};
-
-constexpr PictureEntry kPictures[] = {
-    {"gfx/font32.pcx", "font32x32"}, {"gfx/texture2.pcx", "Default"},
-    {"gfx/visual11.pcx", "visual11"}, {"gfx/visual2.pcx", "visual2"},
-    {"gfx/visual3.pcx", "visual3"},   {"gfx/visual6.pcx", "visual6"},
-    {"gfx/visual7.pcx", "visual7"},   {"gfx/credits.pcx", "credits"},
-};
-
-struct RenderTargetEntry {
-    int size;
-    const char* name;
-};
-
-constexpr RenderTargetEntry kRenderTargets[] = {
-    {32, "render32"},        {64, "render64"},        {128, "render128"},
-    {256, "render0"},        {256, "render1"},        {256, "render2"},
-    {256, "render3"},        {256, "render4"},        {256, "render5"},
-    {256, "render6"},        {256, "render7"},        {512, "render512_0"},
-    {512, "render512_1"},    {512, "render512_2"},    {512, "render512_3"},
-    {512, "render512_4"},    {512, "render512_5"},    {512, "render512_6"},
-    {512, "render512_7"},    {512, "render512_8"},    {512, "filter512_0"},
-    {512, "filter512_1"},    {256, "filter256_0"},    {256, "filter256_1"},
-    {256, "filter256_2"},    {256, "filter256_3"},
-};
 
 // Constructed in timeline order: the idea effect is the first to draw random numbers.
 struct TimelineEntry {
@@ -144,12 +116,12 @@ bool Application::startDemo() {
 }
 
 bool Application::registerTextures() {
-    for (const PictureEntry& picture : kPictures) {
+    for (const PictureEntry& picture : kDemoPictures) {
         if (!gTextureManager->addTexture(picture.path, picture.name, ImageKind::PCX)) {
             return false;
         }
     }
-    for (const RenderTargetEntry& target : kRenderTargets) {
+    for (const RenderTargetEntry& target : kDemoRenderTargets) {
         if (!gTextureManager->addRenderTarget(target.size, target.size, target.name)) {
             return false;
         }

@@ -17,6 +17,7 @@
 #include "gl/View.h"
 #include "platform/Clock.h"
 #include "resources/Font.h"
+#include "app/TextureTable.h"
 #include "resources/Image.h"
 #include "resources/PngFile.h"
 #include "resources/Texture.h"
@@ -26,35 +27,6 @@
 #include "timeline/Timer.h"
 
 namespace {
-
-struct Picture {
-    const char* file;
-    const char* name;
-};
-
-constexpr Picture kPictures[] = {
-    {"gfx/font32.pcx", "font32x32"}, {"gfx/texture2.pcx", "Default"},
-    {"gfx/visual11.pcx", "visual11"}, {"gfx/visual2.pcx", "visual2"},
-    {"gfx/visual3.pcx", "visual3"},   {"gfx/visual6.pcx", "visual6"},
-    {"gfx/visual7.pcx", "visual7"},   {"gfx/credits.pcx", "credits"},
-};
-
-struct RenderTarget {
-    int size;
-    const char* name;
-};
-
-constexpr RenderTarget kRenderTargets[] = {
-    {32, "render32"},       {64, "render64"},       {128, "render128"},
-    {256, "render0"},       {256, "render1"},       {256, "render2"},
-    {256, "render3"},       {256, "render4"},       {256, "render5"},
-    {256, "render6"},       {256, "render7"},       {512, "render512_0"},
-    {512, "render512_1"},   {512, "render512_2"},   {512, "render512_3"},
-    {512, "render512_4"},   {512, "render512_5"},   {512, "render512_6"},
-    {512, "render512_7"},   {512, "render512_8"},   {512, "filter512_0"},
-    {512, "filter512_1"},   {256, "filter256_0"},   {256, "filter256_1"},
-    {256, "filter256_2"},   {256, "filter256_3"},
-};
 
 struct TimelineWindow {
     const char* name;
@@ -111,8 +83,8 @@ void paintStandIn(const char* name, uint8_t* pixels, int width, int height) {
     }
 }
 
-void addPicture(const Picture& picture) {
-    const std::string path = sourcePath(picture.file);
+void addPicture(const PictureEntry& picture) {
+    const std::string path = sourcePath(picture.path);
     if (std::filesystem::exists(path)) {
         ASSERT_TRUE(gTextureManager->addTexture(path.c_str(), picture.name, ImageKind::PCX)) << path;
         return;
@@ -136,10 +108,10 @@ void createServices() {
 }
 
 void loadTextures() {
-    for (const Picture& picture : kPictures) {
+    for (const PictureEntry& picture : kDemoPictures) {
         addPicture(picture);
     }
-    for (const RenderTarget& target : kRenderTargets) {
+    for (const RenderTargetEntry& target : kDemoRenderTargets) {
         ASSERT_TRUE(gTextureManager->addRenderTarget(target.size, target.size, target.name));
     }
     gTextureManager->uploadTextures(gLog);
