@@ -18,6 +18,7 @@ constexpr ResolutionChoice kResolutions[] = {
 };
 
 constexpr int kLowWordMask = 0xFFFF;
+constexpr int kDialogResource = 101;
 
 }  // namespace
 
@@ -37,6 +38,7 @@ platform::DialogTemplate SetupDialog::dialogTemplate() {
         {ControlKind::CheckBox, kSound, "Sound", 79, 207, 46, 10},
     };
     platform::decodeBmp24(kSetupPicture, kSetupPictureSize, dialog.picture);
+    dialog.resourceId = kDialogResource;
     return dialog;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "gl/View.h"
-#include "platform/Display.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -14,12 +13,31 @@ constexpr int kMessageSize = 256;
 constexpr const char* kRegisterFailed =
     "GLWindow::createWindow(): %s luokan rekister\xF6inti ep\xE4onnistui!\n";
 constexpr const char* kWindowFailed = "GLWindow::createWindow(): ei voinut luoda ikkunaa!\n";
-constexpr const char* kPixelFormatFailed =
+constexpr const char* kDeviceContextFailed =
+    "GLWindow::createWindow(): ei voinut luoda device contexia!\n";
+constexpr const char* kChoosePixelFormatFailed =
     "GLWindow::createWindow(): haettua resoluutiota ei tueta!\n";
+constexpr const char* kSetPixelFormatFailed =
+    "GLWindow::createWindow(): ei voinut asettaa haettua resoa!\n";
 constexpr const char* kContextFailed =
     "GLWindow::createWindow(): ei voinut luoda GL-device contexia!\n";
 constexpr const char* kMakeCurrentFailed =
     "GLWindow::createWindow(): ei voinut aktivoida rendreing contexia\n";
+constexpr const char* kUnregisterFailed = "GLWindow::kill(): ei voinut vapauttaa luokkaa %s\n";
+
+const char* messageFor(platform::WindowStep failed) {
+    switch (failed) {
+        case platform::WindowStep::CreateWindow: return kWindowFailed;
+        case platform::WindowStep::GetDeviceContext: return kDeviceContextFailed;
+        case platform::WindowStep::ChoosePixelFormat: return kChoosePixelFormatFailed;
+        case platform::WindowStep::SetPixelFormat: return kSetPixelFormatFailed;
+        case platform::WindowStep::CreateContext: return kContextFailed;
+        case platform::WindowStep::MakeCurrent: return kMakeCurrentFailed;
+        case platform::WindowStep::RegisterClass:
+        case platform::WindowStep::None: break;
+    }
+    return nullptr;
+}
 
 void showError(const char* text) {
     platform::showMessageBox("Error", text, platform::MessageBoxIcon::Warning);
@@ -34,7 +52,6 @@ GLWindow::GLWindow()
       width_(View::kDefaultWidth),
       height_(View::kDefaultHeight),
       fullscreen_(false),
-      videoOpen_(false),
       title_("GLWindow"),
       className_("GLWindow") {}
 
@@ -46,33 +63,18 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen) {
     height_ = height;
     fullscreen_ = fullscreen;
 
-    // Starting the video system stands where a window class is registered.
-    if (!videoOpen_ && !platform::Display::openVideo()) {
-        char message[kMessageSize] = {};
-        std::snprintf(message, sizeof(message), kRegisterFailed, className_);
-        showError(message);
+    const platform::WindowRequest request{
+        className_, title_, width_, height_, {bits_, depthBits_, stencilBits_}, fullscreen_};
+    const platform::WindowStep failed = window_.create(request);
+    // A mode the display cannot take is no error; the flag tells the frame loop to keep the title.
+    fullscreen_ = window_.isFullscreen();
+    if (failed == platform::WindowStep::RegisterClass) {
+        // Nothing was made yet, so there is nothing to kill.
+        showClassError(kRegisterFailed);
         return false;
     }
-    videoOpen_ = true;
-
-    if (!platform::Window::choosePixelFormat({bits_, depthBits_, stencilBits_})) {
-        return failAndKill(kPixelFormatFailed);
-    }
-    const platform::WindowStyle style =
-        fullscreen ? platform::WindowStyle::Fullscreen : platform::WindowStyle::Framed;
-    if (!window_.open(title_, width_, height_, style)) {
-        return failAndKill(kWindowFailed);
-    }
-    if (fullscreen_) {
-        // A mode the display cannot take is no error: the window stays a popup at (0, 0).
-        fullscreen_ = window_.switchToFullscreen(bits_);
-        platform::setCursorVisible(false);
-    }
-    if (!window_.createContext()) {
-        return failAndKill(kContextFailed);
-    }
-    if (!window_.makeCurrent()) {
-        return failAndKill(kMakeCurrentFailed);
+    if (failed != platform::WindowStep::None) {
+        return failAndKill(messageFor(failed));
     }
     if (!checkGLExtensions()) {
         return false;
@@ -87,10 +89,19 @@ bool GLWindow::failAndKill(const char* message) {
     return false;
 }
 
+void GLWindow::showClassError(const char* format) const {
+    char message[kMessageSize] = {};
+    std::snprintf(message, sizeof(message), format, className_);
+    showError(message);
+}
+
 bool GLWindow::kill() {
-    window_.close();
-    // Closing the window gave the desktop its mode back; the cursor comes back here.
-    platform::setCursorVisible(true);
+    if (!window_.close()) {
+        // The display mode and the cursor stay as they are.
+        showClassError(kUnregisterFailed);
+        return false;
+    }
+    platform::Window::restoreDesktop();
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
 
 private:
     bool failAndKill(const char* message);
+    void showClassError(const char* format) const;
 
     int bits_;
     int depthBits_;
@@ -37,7 +38,6 @@ private:
     int width_;
     int height_;
     bool fullscreen_;
-    bool videoOpen_;
     const char* title_;
     const char* className_;
     platform::Window window_;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/Native.h"
+
 namespace platform {
 
 namespace {
@@ -28,8 +30,7 @@ uint32_t Clock::milliseconds() {
     if (clock.isVirtual) {
         return clock.virtualMilliseconds;
     }
-    // Wraps like a 32-bit millisecond counter does.
-    return static_cast<uint32_t>(static_cast<uint64_t>(secondsSinceEpochOfSteadyClock() * 1000.0));
+    return native::milliseconds();
 }
 
 double Clock::preciseSeconds() {

@@ -1,6 +1,6 @@
 #include "platform/Keyboard.h"
 
-#include <SDL.h>
+#include "platform/Native.h"
 
 namespace platform {
 
@@ -13,33 +13,14 @@ bool& pressedSinceQuery(Key key) {
     return pressed[static_cast<int>(key)];
 }
 
-bool isDownNow(Key key) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        return false;
-    }
-    const Uint8* state = SDL_GetKeyboardState(nullptr);
-    switch (key) {
-        case Key::Escape: return state[SDL_SCANCODE_ESCAPE] != 0;
-        case Key::Left: return state[SDL_SCANCODE_LEFT] != 0;
-        case Key::Right: return state[SDL_SCANCODE_RIGHT] != 0;
-        case Key::Shift: return state[SDL_SCANCODE_LSHIFT] != 0 || state[SDL_SCANCODE_RSHIFT] != 0;
-        case Key::Count: break;
-    }
-    return false;
-}
-
 }  // namespace
 
 int Keyboard::asyncKeyState(Key key) {
     if (key == Key::Count) {
         return 0;
     }
-    constexpr int kDownBit = 0x8000;
     constexpr int kPressedBit = 0x0001;
-    int state = 0;
-    if (isDownNow(key)) {
-        state |= kDownBit;
-    }
+    int state = native::keyState(key);
     if (pressedSinceQuery(key)) {
         state |= kPressedBit;
         pressedSinceQuery(key) = false;

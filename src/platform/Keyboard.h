@@ -10,7 +10,9 @@ class Keyboard {
 public:
     static int asyncKeyState(Key key);
 
-    // Called by the message pump for every key-down; a test may call it to press a key.
+    // A press to report at the next query, on top of what the system reports. The message
+    // pump records key-downs here where the system keeps no such record; a test may call it
+    // to press a key.
     static void recordPress(Key key);
     static void forgetPresses();
 };

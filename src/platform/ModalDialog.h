@@ -32,6 +32,8 @@ struct DialogTemplate {
     int height;
     std::vector<DialogControl> controls;
     DialogPicture picture;  // shown in the Picture control
+    // The same dialog as a compiled resource, where the platform has them.
+    int resourceId = 0;
 };
 
 // What a dialog procedure may do with the dialog's controls.

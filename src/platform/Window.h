@@ -2,15 +2,7 @@
 
 #include <string>
 
-struct SDL_Window;
-
 namespace platform {
-
-enum class WindowStyle {
-    Framed,      // title bar and border, no resize frame
-    Fullscreen,  // display mode switched to the window's size
-    Popup,       // borderless, on top, at (0, 0) of the unchanged desktop
-};
 
 struct PixelFormat {
     int colourBits;
@@ -18,7 +10,35 @@ struct PixelFormat {
     int stencilBits;
 };
 
-// One OpenGL window with its context.
+// The steps of making a GL window. A backend runs those its platform has, in its own order,
+// and names the one that failed; where a platform has no such step it cannot fail there.
+enum class WindowStep {
+    None,  // nothing failed
+    RegisterClass,
+    CreateWindow,
+    GetDeviceContext,
+    ChoosePixelFormat,
+    SetPixelFormat,
+    CreateContext,
+    MakeCurrent,
+};
+
+struct WindowRequest {
+    const char* className;
+    const char* titleCp1252;
+    int width;   // client area
+    int height;
+    PixelFormat format;
+    // Switch the display to the window's size. When the display cannot take the mode the
+    // window is still made borderless and on top at (0, 0), and isFullscreen() stays false.
+    // Either way the cursor is hidden.
+    bool fullscreen;
+};
+
+// The backend's own handles.
+struct NativeWindow;
+
+// One OpenGL window with its context, double-buffered, made hidden.
 class Window {
 public:
     Window() = default;
@@ -26,28 +46,27 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Asks for a double-buffered compatibility context; false when the format is refused.
-    static bool choosePixelFormat(const PixelFormat& format);
+    // Makes the window and its context, current on the calling thread; returns the step that
+    // failed, or WindowStep::None. What was made before a failure stays for close().
+    WindowStep create(const WindowRequest& request);
+    // Releases the context, the device context, the window and its class. False when the
+    // class could not be unregistered.
+    bool close();
+    // Gives the desktop its display mode back and shows the cursor; also when nothing was
+    // made.
+    static void restoreDesktop();
 
-    bool open(const char* titleCp1252, int width, int height, WindowStyle style);
-    // Switches the display to the window's size; false leaves the window a popup.
-    bool switchToFullscreen(int bitsPerPixel);
-    bool createContext();
+    bool isFullscreen() const;
     bool makeCurrent();
     void show();
-    void close();
-
     void swapBuffers();
     void setTitle(const char* titleCp1252);
     std::string getTitle() const;  // UTF-8
-    bool isOpen() const { return window_ != nullptr; }
-    bool hasContext() const { return context_ != nullptr; }
+    bool isOpen() const;
+    bool hasContext() const;
 
 private:
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
+    NativeWindow* native_ = nullptr;
 };
-
-void setCursorVisible(bool visible);
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Display.h"
 #include "platform/Window.h"
 
 namespace {
@@ -26,11 +25,9 @@ void ensureGLContext(int width, int height) {
     if (!window.hasContext()) {
         // Tests never need a visible window; the offscreen driver gives real Mesa anyway.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_TRUE(platform::Display::openVideo());
-        ASSERT_TRUE(platform::Window::choosePixelFormat({32, 16, 8}));
-        ASSERT_TRUE(window.open("kovaro test", kContextWidth, kContextHeight,
-                                platform::WindowStyle::Framed));
-        ASSERT_TRUE(window.createContext());
+        const platform::WindowRequest request{
+            "kovaro test", "kovaro test", kContextWidth, kContextHeight, {32, 16, 8}, false};
+        ASSERT_EQ(window.create(request), platform::WindowStep::None);
     }
     ASSERT_TRUE(window.makeCurrent());
     glViewport(0, 0, width, height);

@@ -4,136 +4,159 @@
 
 #include <string>
 
+#include "platform/Display.h"
 #include "platform/TextEncoding.h"
 
 namespace platform {
+
+struct NativeWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool fullscreen = false;
+};
 
 namespace {
 
 // Three UTF-8 bytes per character of the demo's 256-character title buffer, and the terminator.
 constexpr int kTitleCapacity = 3 * 256 + 1;
 
-Uint32 sdlFlagsFor(WindowStyle style) {
+Uint32 sdlFlagsFor(bool popup) {
     const Uint32 common = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    switch (style) {
-        case WindowStyle::Framed:
-            return common;
-        case WindowStyle::Fullscreen:
-        case WindowStyle::Popup:
-            return common | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
-    }
-    return common;
+    return popup ? common | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP : common;
 }
 
-int requiredAttribute(SDL_GLattr attribute, int value) {
-    return SDL_GL_SetAttribute(attribute, value);
-}
-
-}  // namespace
-
-Window::~Window() { close(); }
-
-bool Window::choosePixelFormat(const PixelFormat& format) {
+// SDL takes the pixel format as attributes before the window exists.
+bool requestPixelFormat(const PixelFormat& format) {
     const int channelBits = format.colourBits >= 24 ? 8 : 5;
     int failures = 0;
-    failures += requiredAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    failures += requiredAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    failures += requiredAttribute(SDL_GL_RED_SIZE, channelBits);
-    failures += requiredAttribute(SDL_GL_GREEN_SIZE, channelBits);
-    failures += requiredAttribute(SDL_GL_BLUE_SIZE, channelBits);
-    failures += requiredAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
-    failures += requiredAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
+    failures += SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    failures += SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    failures += SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
+    failures += SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
+    failures += SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
+    failures += SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+    failures += SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
     return failures == 0;
 }
 
-bool Window::open(const char* titleCp1252, int width, int height, WindowStyle style) {
-    close();
-    const std::string title = cp1252ToUtf8(titleCp1252);
-    const int position = style == WindowStyle::Framed ? SDL_WINDOWPOS_CENTERED : 0;
-    window_ = SDL_CreateWindow(title.c_str(), position, position, width, height, sdlFlagsFor(style));
-    return window_ != nullptr;
-}
-
-bool Window::switchToFullscreen(int bitsPerPixel) {
-    if (window_ == nullptr) {
-        return false;
-    }
+bool switchToFullscreen(SDL_Window* window, int bitsPerPixel) {
     SDL_DisplayMode wanted{};
-    SDL_GetWindowSize(window_, &wanted.w, &wanted.h);
+    SDL_GetWindowSize(window, &wanted.w, &wanted.h);
     wanted.format = bitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
     SDL_DisplayMode closest{};
     if (SDL_GetClosestDisplayMode(0, &wanted, &closest) == nullptr || closest.w != wanted.w ||
         closest.h != wanted.h) {
         return false;
     }
-    if (SDL_SetWindowDisplayMode(window_, &closest) != 0) {
+    if (SDL_SetWindowDisplayMode(window, &closest) != 0) {
         return false;
     }
-    return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
-bool Window::createContext() {
-    if (window_ == nullptr) {
-        return false;
+}  // namespace
+
+Window::~Window() { close(); }
+
+// SDL has no window class, device context or separate pixel-format step: starting the video
+// system stands where the class is registered, and the attribute request where the format is
+// chosen.
+WindowStep Window::create(const WindowRequest& request) {
+    close();
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !Display::openVideo()) {
+        return WindowStep::RegisterClass;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    return context_ != nullptr;
+    native_ = new NativeWindow;
+    if (!requestPixelFormat(request.format)) {
+        return WindowStep::ChoosePixelFormat;
+    }
+    const std::string title = cp1252ToUtf8(request.titleCp1252);
+    const int position = request.fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
+    native_->window = SDL_CreateWindow(title.c_str(), position, position, request.width,
+                                       request.height, sdlFlagsFor(request.fullscreen));
+    if (native_->window == nullptr) {
+        return WindowStep::CreateWindow;
+    }
+    if (request.fullscreen) {
+        // A mode the display cannot take is no error: the window stays a popup at (0, 0).
+        native_->fullscreen = switchToFullscreen(native_->window, request.format.colourBits);
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+    native_->context = SDL_GL_CreateContext(native_->window);
+    if (native_->context == nullptr) {
+        return WindowStep::CreateContext;
+    }
+    if (!makeCurrent()) {
+        return WindowStep::MakeCurrent;
+    }
+    return WindowStep::None;
 }
+
+bool Window::close() {
+    if (native_ == nullptr) {
+        return true;
+    }
+    if (native_->context != nullptr) {
+        SDL_GL_MakeCurrent(native_->window, nullptr);
+        SDL_GL_DeleteContext(native_->context);
+    }
+    if (native_->window != nullptr) {
+        // Leaving fullscreen first gives the desktop its own display mode back.
+        SDL_SetWindowFullscreen(native_->window, 0);
+        SDL_DestroyWindow(native_->window);
+    }
+    delete native_;
+    native_ = nullptr;
+    return true;
+}
+
+void Window::restoreDesktop() {
+    // The display mode came back when the window left fullscreen.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+}
+
+bool Window::isFullscreen() const { return native_ != nullptr && native_->fullscreen; }
 
 bool Window::makeCurrent() {
-    return window_ != nullptr && context_ != nullptr && SDL_GL_MakeCurrent(window_, context_) == 0;
+    return hasContext() && SDL_GL_MakeCurrent(native_->window, native_->context) == 0;
 }
 
 void Window::show() {
-    if (window_ == nullptr) {
+    if (!isOpen()) {
         return;
     }
-    SDL_ShowWindow(window_);
-    SDL_RaiseWindow(window_);
-}
-
-void Window::close() {
-    if (context_ != nullptr) {
-        SDL_GL_MakeCurrent(window_, nullptr);
-        SDL_GL_DeleteContext(context_);
-        context_ = nullptr;
-    }
-    if (window_ != nullptr) {
-        // Leaving fullscreen first gives the desktop its own display mode back.
-        SDL_SetWindowFullscreen(window_, 0);
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    SDL_ShowWindow(native_->window);
+    SDL_RaiseWindow(native_->window);
 }
 
 void Window::swapBuffers() {
-    if (window_ != nullptr) {
-        SDL_GL_SwapWindow(window_);
+    if (isOpen()) {
+        SDL_GL_SwapWindow(native_->window);
     }
 }
 
 void Window::setTitle(const char* titleCp1252) {
-    if (window_ == nullptr) {
+    if (!isOpen()) {
         return;
     }
     // The demo retitles its window every frame; converting on the stack keeps frames free of
     // allocations. Only a title too long for the buffer takes the allocating path.
     char utf8[kTitleCapacity];
     if (cp1252ToUtf8(titleCp1252, utf8, sizeof(utf8))) {
-        SDL_SetWindowTitle(window_, utf8);
+        SDL_SetWindowTitle(native_->window, utf8);
     } else {
-        SDL_SetWindowTitle(window_, cp1252ToUtf8(titleCp1252).c_str());
+        SDL_SetWindowTitle(native_->window, cp1252ToUtf8(titleCp1252).c_str());
     }
 }
 
 std::string Window::getTitle() const {
-    return window_ != nullptr ? std::string(SDL_GetWindowTitle(window_)) : std::string();
+    return isOpen() ? std::string(SDL_GetWindowTitle(native_->window)) : std::string();
 }
 
-void setCursorVisible(bool visible) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-    }
-}
+bool Window::isOpen() const { return native_ != nullptr && native_->window != nullptr; }
+
+bool Window::hasContext() const { return isOpen() && native_->context != nullptr; }
 
 }  // namespace platform
