@@ -10,9 +10,11 @@ build_packages=(
   libpng-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev
   ffmpeg
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 )
 # ffmpeg is a build package: where no display exists, run.sh records the demo with it.
-test_packages=(xvfb xauth xdotool imagemagick x11-utils)
+# mingw-w64 cross-builds kovaro.exe (scripts/build.sh windows); Wine runs it in the tests.
+test_packages=(xvfb xauth xdotool imagemagick x11-utils wine wine64)
 
 wanted=("${build_packages[@]}")
 if [ "${1:-}" = "--test" ]; then

@@ -1,0 +1,27 @@
+#include "platform/Display.h"
+
+#include <windows.h>
+
+namespace platform {
+
+// Windows' window manager is always there; nothing to start.
+bool Display::openVideo() { return true; }
+
+void Display::closeVideo() {}
+
+bool Display::isAvailable() { return GetDesktopWindow() != nullptr; }
+
+bool Display::hasMode(int width, int height, int bitsPerPixel) {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof(mode);
+    for (DWORD i = 0; EnumDisplaySettingsA(nullptr, i, &mode); ++i) {
+        if (static_cast<int>(mode.dmPelsWidth) == width &&
+            static_cast<int>(mode.dmPelsHeight) == height &&
+            static_cast<int>(mode.dmBitsPerPel) == bitsPerPixel) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace platform
