@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/Display.h"
+#include "platform/sdl/DialogPlacement.h"
 
 namespace platform {
 
@@ -59,9 +60,12 @@ public:
         window_.end();
     }
 
+    // The controls get their first states before the viewer can see them, as a dialog
+    // template's initialisation does.
     void run() {
-        window_.show();
         procedure_.onInitDialog(*this);
+        placeCentred();
+        window_.show();
         while (window_.shown()) {
             Fl::wait();
         }
@@ -127,6 +131,18 @@ private:
             button->argument(control.id);
         }
         buttons_[count_++] = Entry{control.id, button};
+    }
+
+    // On the screen that holds the mouse pointer; FLTK falls back to the primary screen when
+    // the pointer is on none.
+    void placeCentred() {
+        int mouseX = 0;
+        int mouseY = 0;
+        Fl::get_mouse(mouseX, mouseY);
+        ScreenArea area{};
+        Fl::screen_work_area(area.x, area.y, area.width, area.height, mouseX, mouseY);
+        const WindowPosition position = centredIn(area, window_.w(), window_.h());
+        window_.position(position.x, position.y);
     }
 
     Fl_Button* find(int id) const {
