@@ -32,6 +32,11 @@ dialog=$(xdotool search --sync --onlyvisible --name "Kovaro v. 0.4" | head -n 1)
 xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
 sleep 0.5
 
+# Centred on the one 1280 x 1024 screen, which holds the pointer.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+[ "$X" = $(((1280 - WIDTH) / 2)) ] && [ "$Y" = $(((1024 - HEIGHT) / 2)) ] ||
+  fail "the dialog is at ($X, $Y), not centred (${WIDTH}x${HEIGHT})"
+
 click_in_dialog() {  # dialog units to pixels: x 1.5, y 1.625
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   xdotool mousemove "$((X + $1 * 3 / 2 + 4))" "$((Y + $2 * 13 / 8 + 5))" click 1
@@ -48,7 +53,13 @@ if [ "$scenario" = accept ] || [ "$scenario" = silent ]; then
   # The demo window is found by its class: its title changes every frame.
   demo=$(xdotool search --sync --classname kovaro | head -n 1)
   [ -n "$demo" ] || fail "no demo window"
-  sleep 2
+  # The first frame can take seconds on a loaded machine (llvmpipe compiles its shaders).
+  for _ in $(seq 60); do
+    case "$(xdotool getwindowname "$demo")" in
+      "Time elapsed:"*" FPS:"*) break ;;
+    esac
+    sleep 0.5
+  done
   case "$(xdotool getwindowname "$demo")" in
     "Time elapsed:"*" FPS:"*) ;;
     *) fail "the title does not show the time: $(xdotool getwindowname "$demo")" ;;
