@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchSession.h"
 #include "bench/FrameChecksum.h"
+#include "session/HeadlessDemo.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ protected:
         return timeline.front();
     }
 
-    BenchSession session;
+    HeadlessDemo session;
     std::vector<TimelineEntry> timeline;
 };
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "capture/CaptureWorkFolder.h"
-#include "capture/DemoSession.h"
 #include "capture/FrameGrabber.h"
 #include "capture/FrameSchedule.h"
 #include "capture/ProgressLine.h"
 #include "capture/WarmUp.h"
 #include "resources/Image.h"
+#include "session/HeadlessDemo.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ enum class Warm { EveryFrame, Samples };
 std::vector<Frame> capture(uint32_t from, uint32_t to, int fps, Size size, Warm warm) {
     std::vector<Frame> frames;
     EXPECT_EQ(chdir(captureWorkFolder().c_str()), 0);
-    DemoSession demo;
+    HeadlessDemo demo;
     std::string error;
     EXPECT_TRUE(demo.start(size.width, size.height, error)) << error;
     if (!error.empty()) {

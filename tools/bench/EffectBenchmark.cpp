@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/BenchSession.h"
 #include "bench/ProcessStats.h"
 #include "diag/MemoryTracker.h"
+#include "session/HeadlessDemo.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr double kMillisecondsPerSecond = 1000.0;
 
 }  // namespace
 
-EffectBenchmark::EffectBenchmark(BenchSession& session, int framesPerMode)
+EffectBenchmark::EffectBenchmark(HeadlessDemo& session, int framesPerMode)
     : session_(session), framesPerMode_(framesPerMode), displayList_(glGenLists(1)) {}
 
 EffectBenchmark::~EffectBenchmark() {
@@ -34,7 +34,7 @@ EffectResult EffectBenchmark::measure(const TimelineEntry& effect) {
     result.name = effect.name;
     for (int i = 0; i < kWarmUpFrames; ++i) {
         session_.drawFrame(frameTime(effect, i, kWarmUpFrames));
-        BenchSession::finish();
+        HeadlessDemo::finish();
     }
     timeFullFrames(effect, result);
     result.effectAllocationsPerFrame = countEffectAllocations(effect);
@@ -53,7 +53,7 @@ void EffectBenchmark::timeFullFrames(const TimelineEntry& effect, EffectResult& 
         const double begin = ProcessStats::now();
         const double processorBegin = ProcessStats::processorSeconds();
         session_.drawFrame(demoTime);
-        BenchSession::finish();
+        HeadlessDemo::finish();
         milliseconds.push_back((ProcessStats::now() - begin) * kMillisecondsPerSecond);
         processorMilliseconds.push_back((ProcessStats::processorSeconds() - processorBegin) *
                                         kMillisecondsPerSecond);
@@ -68,10 +68,10 @@ void EffectBenchmark::timeFullFrames(const TimelineEntry& effect, EffectResult& 
 double EffectBenchmark::countEffectAllocations(const TimelineEntry& effect) {
     const uint64_t before = MemoryTracker::process().allocationCount();
     for (int i = 0; i < kEffectOnlyFrames; ++i) {
-        BenchSession::drawEffectOnly(effect, frameTime(effect, i, kEffectOnlyFrames));
+        HeadlessDemo::drawEffectOnly(effect, frameTime(effect, i, kEffectOnlyFrames));
     }
     const uint64_t allocations = MemoryTracker::process().allocationCount() - before;
-    BenchSession::finish();
+    HeadlessDemo::finish();
     return static_cast<double>(allocations) / kEffectOnlyFrames;
 }
 
@@ -91,10 +91,10 @@ void EffectBenchmark::timeRecordedFrames(const TimelineEntry& effect, FrameStati
     replayMilliseconds.reserve(static_cast<size_t>(framesPerMode_));
     for (int i = 0; i < framesPerMode_; ++i) {
         recordMilliseconds.push_back(recordFrame(frameTime(effect, i, framesPerMode_)));
-        BenchSession::finish();
+        HeadlessDemo::finish();
         const double begin = ProcessStats::now();
         glCallList(displayList_);
-        BenchSession::finish();
+        HeadlessDemo::finish();
         replayMilliseconds.push_back((ProcessStats::now() - begin) * kMillisecondsPerSecond);
         session_.present();
     }
@@ -132,12 +132,12 @@ void sendToProfiler(const ProfilerControl& control, const char* command) {
 void EffectBenchmark::profile(const TimelineEntry& effect, int frames, const ProfilerControl& control) {
     for (int i = 0; i < kWarmUpFrames; ++i) {
         session_.drawFrame(frameTime(effect, i, kWarmUpFrames));
-        BenchSession::finish();
+        HeadlessDemo::finish();
     }
     sendToProfiler(control, "enable\n");
     for (int i = 0; i < frames; ++i) {
         session_.drawFrame(frameTime(effect, i, frames));
-        BenchSession::finish();
+        HeadlessDemo::finish();
         session_.present();
     }
     sendToProfiler(control, "disable\n");

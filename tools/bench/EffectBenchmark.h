@@ -5,7 +5,7 @@
 
 #include "bench/FrameStatistics.h"
 
-class BenchSession;
+class HeadlessDemo;
 struct TimelineEntry;
 
 // What one effect costs at one window size.
@@ -36,7 +36,7 @@ struct ProfilerControl {
 // Draws frames spread evenly over one effect's window, in three ways, and times them.
 class EffectBenchmark {
 public:
-    EffectBenchmark(BenchSession& session, int framesPerMode);
+    EffectBenchmark(HeadlessDemo& session, int framesPerMode);
     ~EffectBenchmark();
     EffectBenchmark(const EffectBenchmark&) = delete;
     EffectBenchmark& operator=(const EffectBenchmark&) = delete;
@@ -60,7 +60,7 @@ private:
                             FrameStatistics& replayed);
     double recordFrame(uint32_t demoTime);
 
-    BenchSession& session_;
+    HeadlessDemo& session_;
     int framesPerMode_;
     unsigned int displayList_ = 0;
 };

@@ -5,7 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "bench/BenchSession.h"
+#include "session/HeadlessDemo.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr size_t kFeedbackFloats = size_t{16} << 20;
 
 }  // namespace
 
-FrameChecksum::FrameChecksum(BenchSession& session)
+FrameChecksum::FrameChecksum(HeadlessDemo& session)
     : session_(session),
       pixels_(static_cast<size_t>(session.width()) * session.height() * kBytesPerPixel),
       feedback_(kFeedbackFloats) {}
@@ -34,7 +34,7 @@ uint64_t FrameChecksum::hashBytes(const void* data, size_t size, uint64_t seed) 
 FrameChecksum::Hashes FrameChecksum::frameAt(uint32_t demoTime) {
     Hashes hashes;
     session_.drawFrame(demoTime);
-    BenchSession::finish();
+    HeadlessDemo::finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, session_.width(), session_.height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     hashes.pixels = hashBytes(pixels_.data(), pixels_.size(), kFnvOffset);

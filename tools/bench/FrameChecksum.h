@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-class BenchSession;
+class HeadlessDemo;
 struct TimelineEntry;
 
 // Proves that a change to an effect draws the same frames: for fixed demo times it hashes the
@@ -22,7 +22,7 @@ public:
         bool feedbackOverflowed = false;
     };
 
-    explicit FrameChecksum(BenchSession& session);
+    explicit FrameChecksum(HeadlessDemo& session);
 
     Hashes frameAt(uint32_t demoTime);
     // Prints one line per frame and one per effect; returns the hash over all of them.
@@ -31,7 +31,7 @@ public:
     static uint64_t hashBytes(const void* data, std::size_t size, uint64_t seed);
 
 private:
-    BenchSession& session_;
+    HeadlessDemo& session_;
     std::vector<unsigned char> pixels_;
     std::vector<float> feedback_;
 };

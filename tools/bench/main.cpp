@@ -7,17 +7,17 @@
 
 #include "bench/BenchOptions.h"
 #include "bench/BenchReport.h"
-#include "bench/BenchSession.h"
 #include "bench/EffectBenchmark.h"
 #include "bench/FrameChecksum.h"
 #include "bench/ProcessStats.h"
 #include "diag/MemoryTracker.h"
+#include "session/HeadlessDemo.h"
 
 namespace {
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 
-std::vector<TimelineEntry> selectedEffects(const BenchSession& session, const std::string& only) {
+std::vector<TimelineEntry> selectedEffects(const HeadlessDemo& session, const std::string& only) {
     std::vector<TimelineEntry> effects;
     for (const TimelineEntry& entry : session.timeline()) {
         if (only.empty() || entry.name == only) {
@@ -27,7 +27,7 @@ std::vector<TimelineEntry> selectedEffects(const BenchSession& session, const st
     return effects;
 }
 
-bool startSession(BenchSession& session, const WindowSize& size) {
+bool startSession(HeadlessDemo& session, const WindowSize& size) {
     std::string error;
     if (!session.start(size.width, size.height, error)) {
         std::fprintf(stderr, "kovaro-bench: %s\n", error.c_str());
@@ -48,7 +48,7 @@ int measure(const BenchOptions& options, const LaunchTime& launch) {
     for (size_t s = 0; s < options.sizes.size(); ++s) {
         SizeResult result;
         result.size = options.sizes[s];
-        BenchSession session;
+        HeadlessDemo session;
         const double startBegin = ProcessStats::now();
         const double startProcessorBegin = ProcessStats::processorSeconds();
         const uint64_t allocationsBefore = MemoryTracker::process().allocationCount();
@@ -65,7 +65,7 @@ int measure(const BenchOptions& options, const LaunchTime& launch) {
         }
         const double frameBegin = ProcessStats::now();
         session.drawFrame(EffectBenchmark::frameTime(effects.front(), 0, options.frames));
-        BenchSession::finish();
+        HeadlessDemo::finish();
         const double frameEnd = ProcessStats::now();
         result.firstFrameMilliseconds = (frameEnd - frameBegin) * kMillisecondsPerSecond;
         if (s == 0) {
@@ -98,7 +98,7 @@ int measure(const BenchOptions& options, const LaunchTime& launch) {
 }
 
 int checksum(const BenchOptions& options) {
-    BenchSession session;
+    HeadlessDemo session;
     if (!startSession(session, options.sizes.front())) {
         return 1;
     }
@@ -112,7 +112,7 @@ int checksum(const BenchOptions& options) {
 }
 
 int profile(const BenchOptions& options) {
-    BenchSession session;
+    HeadlessDemo session;
     if (!startSession(session, options.sizes.front())) {
         return 1;
     }

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "capture/DemoSession.h"
 #include "capture/FrameGrabber.h"
 #include "capture/FrameSchedule.h"
 #include "capture/PngSequence.h"
@@ -18,6 +17,7 @@
 #include "capture/VideoEncoder.h"
 #include "capture/WarmUp.h"
 #include "resources/PngFile.h"
+#include "session/HeadlessDemo.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     if (!checkOutput(error)) {
         return fail(error);
     }
-    DemoSession demo;
+    HeadlessDemo demo;
     if (!demo.start(options_.width, options_.height, error)) {
         return fail(error);
     }

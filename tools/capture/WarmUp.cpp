@@ -3,9 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "capture/DemoSession.h"
 #include "capture/FrameSchedule.h"
 #include "capture/ProgressLine.h"
+#include "session/HeadlessDemo.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t kSamplePeriod = 1000;
 
 // Draws the frames in order; false when a stop was asked for on the way.
-bool drawUnseen(DemoSession& demo, const std::vector<uint32_t>& times, ProgressLine& progress,
+bool drawUnseen(HeadlessDemo& demo, const std::vector<uint32_t>& times, ProgressLine& progress,
                 const volatile std::sig_atomic_t& stopRequested, std::map<uint32_t, bool>* maskAfter) {
     progress.begin("warming up", static_cast<uint32_t>(times.size()));
     for (size_t i = 0; i < times.size(); ++i) {
@@ -23,13 +23,22 @@ bool drawUnseen(DemoSession& demo, const std::vector<uint32_t>& times, ProgressL
         }
         demo.drawFrame(times[i]);
         if (maskAfter != nullptr) {
-            (*maskAfter)[times[i]] = DemoSession::depthMaskOn();
+            (*maskAfter)[times[i]] = HeadlessDemo::depthMaskOn();
         }
         demo.present();
         progress.update(static_cast<uint32_t>(i + 1));
     }
     progress.end();
     return true;
+}
+
+// The windows of the effects on the demo's timeline, in timeline order.
+std::vector<TimeWindow> effectWindows() {
+    std::vector<TimeWindow> windows;
+    for (const TimelineEntry& entry : HeadlessDemo::timeline()) {
+        windows.push_back({entry.start, entry.end});
+    }
+    return windows;
 }
 
 // The window holding the frame before the range, or the last one before it.
@@ -45,12 +54,12 @@ size_t windowOf(const std::vector<TimeWindow>& windows, uint32_t time) {
 
 }  // namespace
 
-bool WarmUp::run(DemoSession& demo, const FrameSchedule& schedule, ProgressLine& progress,
+bool WarmUp::run(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
                  const volatile std::sig_atomic_t& stopRequested, std::string& error) {
     if (!schedule.hasFrameBefore()) {
         return true;
     }
-    const std::vector<TimeWindow> windows = DemoSession::effectWindows();
+    const std::vector<TimeWindow> windows = effectWindows();
     std::map<uint32_t, bool> maskAfter;
     if (!drawUnseen(demo, schedule.samplesOfWindows(windows, kSamplePeriod), progress, stopRequested, &maskAfter)) {
         return false;
@@ -74,7 +83,7 @@ bool WarmUp::run(DemoSession& demo, const FrameSchedule& schedule, ProgressLine&
     return drawUnseen(demo, schedule.warmUpTimes(windows, full, kSamplePeriod), progress, stopRequested, nullptr);
 }
 
-bool WarmUp::runFull(DemoSession& demo, const FrameSchedule& schedule, ProgressLine& progress,
+bool WarmUp::runFull(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
                      const volatile std::sig_atomic_t& stopRequested) {
     if (!schedule.hasFrameBefore()) {
         return true;

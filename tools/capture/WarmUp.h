@@ -3,7 +3,7 @@
 #include <csignal>
 #include <string>
 
-class DemoSession;
+class HeadlessDemo;
 class FrameSchedule;
 class ProgressLine;
 
@@ -21,10 +21,10 @@ class WarmUp {
 public:
     // The samples. False when stopped or when the demo could not be started again (error
     // says why).
-    static bool run(DemoSession& demo, const FrameSchedule& schedule, ProgressLine& progress,
+    static bool run(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
                     const volatile std::sig_atomic_t& stopRequested, std::string& error);
     // Every earlier frame, as a viewer's run from the start draws them: slow, and exact
     // whatever an effect leaves behind.
-    static bool runFull(DemoSession& demo, const FrameSchedule& schedule, ProgressLine& progress,
+    static bool runFull(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
                         const volatile std::sig_atomic_t& stopRequested);
 };

@@ -5,7 +5,7 @@
 
 #include "capture/CaptureOptions.h"
 #include "capture/CaptureRun.h"
-#include "capture/DemoSession.h"
+#include "session/HeadlessDemo.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         std::fputs(CaptureOptions::usage(), stdout);
         return 0;
     }
-    DemoSession::useHeadlessDrivers();
+    HeadlessDemo::useHeadlessDrivers();
     stopOnInterrupt();
     return CaptureRun(options).execute(gStopRequested);
 }

@@ -1,4 +1,4 @@
-#include "bench/BenchSession.h"
+#include "session/HeadlessDemo.h"
 
 #include <GL/gl.h>
 #include <cxxabi.h>
@@ -26,7 +26,7 @@ namespace {
 constexpr uint32_t kInitialRandomState = 1;
 constexpr const char* kEffectSuffix = "Effect";
 
-// Between frames the demo's loop handles pending messages; nothing here acts on them.
+// The demo's loop handles pending messages between frames; nothing here acts on them.
 void drainMessages() {
     platform::Message message;
     while (platform::peekMessage(message)) {
@@ -51,21 +51,26 @@ std::string timelineName(const Effect& effect) {
 
 }  // namespace
 
-BenchSession::~BenchSession() { stop(); }
+HeadlessDemo::~HeadlessDemo() { stop(); }
 
-void BenchSession::useHeadlessDrivers() {
+void HeadlessDemo::useHeadlessDrivers() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Ctrl-C must reach the tool (its own handler, or the default that ends it), not become a
+    // quit message that nobody reads.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
 }
 
-bool BenchSession::start(int width, int height, std::string& error) {
+bool HeadlessDemo::start(int width, int height, std::string& error) {
     stop();
+    width_ = width;
+    height_ = height;
     useHeadlessDrivers();
     // As at process start, so that a second session in one process draws the same frames.
     kovaroSrand(kInitialRandomState);
     GLState::reset();
     platform::Keyboard::forgetPresses();
-    // The timer takes 0 as its start, so the demo time equals the virtual clock.
+    // The timer takes 0 as its start, so demo time equals the virtual clock.
     platform::Clock::useVirtual(0);
 
     application_ = new Application;  // resets the display settings
@@ -80,32 +85,32 @@ bool BenchSession::start(int width, int height, std::string& error) {
         return false;
     }
     if (!application_->startDemo()) {
-        error = "the demo could not start: run where gfx/ and sound/ are (see loki.htm)";
+        error = "the demo could not start: is this the folder that holds gfx/ and sound/? (see loki.htm)";
         return false;
     }
-    width_ = width;
-    height_ = height;
     return true;
 }
 
-void BenchSession::drawFrame(uint32_t demoTime) {
+bool HeadlessDemo::restart(std::string& error) { return start(width_, height_, error); }
+
+void HeadlessDemo::drawFrame(uint32_t demoTime) {
     drainMessages();
     platform::Clock::setVirtual(demoTime);
     application_->frame();
 }
 
-void BenchSession::finish() { glFinish(); }
-
-void BenchSession::drawEffectOnly(const TimelineEntry& entry, uint32_t demoTime) {
+void HeadlessDemo::drawEffectOnly(const TimelineEntry& entry, uint32_t demoTime) {
     platform::Clock::setVirtual(demoTime);
     gTimer->tick();
     entry.effect->update();
     entry.effect->render();
 }
 
-void BenchSession::present() { gGLWindow.swapBuffers(); }
+void HeadlessDemo::finish() { glFinish(); }
 
-void BenchSession::stop() {
+void HeadlessDemo::present() { gGLWindow.swapBuffers(); }
+
+void HeadlessDemo::stop() {
     if (servicesCreated_) {
         destroyServices();
         servicesCreated_ = false;
@@ -118,7 +123,9 @@ void BenchSession::stop() {
     }
 }
 
-std::vector<TimelineEntry> BenchSession::timeline() const {
+bool HeadlessDemo::depthMaskOn() { return GLState::isEnabled(GLState::DEPTH_MASK); }
+
+std::vector<TimelineEntry> HeadlessDemo::timeline() {
     std::vector<TimelineEntry> entries;
     if (gEffectManager == nullptr) {
         return entries;
