@@ -7,6 +7,7 @@
 
 #include "effects/DrawingPrimitives.h"
 #include "effects/PackedColour.h"
+#include "effects/TerrainGrid.h"
 #include "gl/GLState.h"
 #include "math/BezierCurve.h"
 #include "math/Matrix3.h"
@@ -19,7 +20,6 @@ constexpr const char* kEffectName = "DeathEffect";
 constexpr const char* kTerrainPicture = "visual3";
 constexpr const char* kParticlePicture = "visual11";
 constexpr const char* kWord = "Death";
-constexpr int kPictureRow = 256;
 
 constexpr uint32_t kParticleSeed = 7;
 constexpr float kParticleStartStep = 0.0030434784f;
@@ -32,7 +32,6 @@ constexpr float kParticleHalfSize = 0.1f;
 
 constexpr float kTerrainHalfSide = 5.0f;
 constexpr float kFunnelDepth = 11.0f;
-constexpr float kCentroidWeight = 0.3333f;
 constexpr float kByteToUnitTerrain = 0.00390625f;
 constexpr float kByteToUnitParticle = 0.003921569f;
 
@@ -57,7 +56,7 @@ Vector3 scaled(const Vector3& v, float sx, float sy, float sz) {
 Vector3 drawSpin() { return drawFractions() * 2.0f * kPi * kSpinScale; }
 
 std::size_t pixelsReadInRows(int lastRow, int lastColumn) {
-    return static_cast<std::size_t>(lastRow) * kPictureRow + lastColumn + 1;
+    return static_cast<std::size_t>(lastRow) * TerrainGrid::kPictureWidth + lastColumn + 1;
 }
 
 }  // namespace
@@ -125,22 +124,12 @@ void DeathEffect::buildTerrain(const uint8_t* terrainPixels) {
     }
 
     faces = std::make_unique<MeshFace[]>(kFaceCount);
+    TerrainGrid::triangulate(vertices.get(), gridWidth, gridDepth, faces.get());
     faceColour = std::make_unique<Vector3[]>(kFaceCount);
     for (int row = 0; row + 1 < gridDepth; ++row) {
         for (int column = 0; column + 1 < gridWidth; ++column) {
-            const int q = row * (gridWidth - 1) + column;
-            MeshVertex* const here = &vertices[row * gridWidth + column];
-            MeshVertex* const right = here + 1;
-            MeshVertex* const below = here + gridWidth;
-            MeshVertex* const belowRight = below + 1;
-            faces[2 * q].vertex0 = here;
-            faces[2 * q].vertex1 = right;
-            faces[2 * q].vertex2 = below;
-            faces[2 * q + 1].vertex0 = right;
-            faces[2 * q + 1].vertex1 = belowRight;
-            faces[2 * q + 1].vertex2 = below;
-            const uint32_t colour =
-                packed::fromPixels(terrainPixels, (row % 256) * kPictureRow + (column % 256));
+            const int q = TerrainGrid::cellIndex(row, column, gridWidth);
+            const uint32_t colour = packed::fromPixels(terrainPixels, TerrainGrid::cellPixel(row, column));
             const Vector3 rgb = Vector3(packed::red(colour), packed::green(colour), packed::blue(colour)) *
                                 kByteToUnitTerrain;
             faceColour[2 * q] = rgb;
@@ -153,15 +142,7 @@ void DeathEffect::buildFaceLight() {
     faceShade = std::make_unique<float[]>(kFaceCount);
     const float rimDistance = std::sqrt(50.0f);
     for (int j = 0; j < kFaceCount; ++j) {
-        MeshFace& triangle = faces[j];
-        const Vector3& p0 = triangle.vertex0->position;
-        const Vector3& p1 = triangle.vertex1->position;
-        const Vector3& p2 = triangle.vertex2->position;
-        triangle.normal = (p0 - p1).cross(p0 - p2);
-        triangle.normal.normalize();
-        const Vector3 centroid = (p0 + p1 + p2) * kCentroidWeight;
-        const float shade = 1.0f - (centroid.length() / rimDistance) * 1.5f;
-        faceShade[j] = shade < 0.0f ? 0.0f : shade;
+        faceShade[j] = TerrainGrid::shadeFace(faces[j], rimDistance);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "effects/DeathParticle.h"
 #include "effects/PostProcessing.h"
+#include "effects/TerrainGrid.h"
 #include "math/Mesh.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
@@ -16,7 +17,7 @@ class DeathEffect : public Effect, public GlowScene {
 public:
     static constexpr int kGridWidth = 64;
     static constexpr int kGridDepth = 64;
-    static constexpr int kFaceCount = 2 * (kGridWidth - 1) * (kGridDepth - 1);
+    static constexpr int kFaceCount = TerrainGrid::faceCount(kGridWidth, kGridDepth);
     static constexpr int kParticleCount = 460;
     static constexpr int kParticleColourOffset = 27153;
     static constexpr int kRingCubeCount = 32;

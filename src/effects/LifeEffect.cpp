@@ -7,6 +7,7 @@
 
 #include "effects/DrawingPrimitives.h"
 #include "effects/PackedColour.h"
+#include "effects/TerrainGrid.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
 #include "resources/Texture.h"
@@ -20,7 +21,6 @@ constexpr const char* kEffectName = "LifeEffect";
 constexpr const char* kPicture = "visual11";
 constexpr const char* kCreditsPicture = "credits";
 constexpr const char* kWord = "Life";
-constexpr int kPictureRow = 256;
 
 constexpr uint32_t kCreatureSeed = 16;
 constexpr uint32_t kBlockSeed = 165;
@@ -32,7 +32,6 @@ constexpr float kLifeSpan = 0.5f;
 constexpr float kBlockHeight = 2.0f;
 
 constexpr float kTerrainHalfSide = 10.0f;
-constexpr float kCentroidWeight = 0.3333f;
 constexpr float kTerrainByteScale = 1.0f / 256.0f;
 constexpr float kCreatureByteScale = 1.0f / 255.0f;
 
@@ -154,22 +153,13 @@ void LifeEffect::raiseBlocks() {
 
 void LifeEffect::buildFaces(const uint8_t* pixels) {
     faces = std::make_unique<MeshFace[]>(kFaceCount);
+    TerrainGrid::triangulate(vertices.get(), gridWidth, gridDepth, faces.get());
     faceShade = std::make_unique<float[]>(kFaceCount);
     faceColour = std::make_unique<uint32_t[]>(kFaceCount);
     for (int i = 0; i + 1 < gridDepth; ++i) {
         for (int j = 0; j + 1 < gridWidth; ++j) {
-            const int q = i * (gridWidth - 1) + j;
-            MeshVertex* const here = &vertices[i * gridWidth + j];
-            MeshVertex* const right = here + 1;
-            MeshVertex* const below = here + gridWidth;
-            MeshVertex* const belowRight = below + 1;
-            faces[2 * q].vertex0 = here;
-            faces[2 * q].vertex1 = right;
-            faces[2 * q].vertex2 = below;
-            faces[2 * q + 1].vertex0 = right;
-            faces[2 * q + 1].vertex1 = belowRight;
-            faces[2 * q + 1].vertex2 = below;
-            const uint32_t colour = packed::fromPixels(pixels, (i % 256) * kPictureRow + (j % 256));
+            const int q = TerrainGrid::cellIndex(i, j, gridWidth);
+            const uint32_t colour = packed::fromPixels(pixels, TerrainGrid::cellPixel(i, j));
             faceColour[2 * q] = colour;
             faceColour[2 * q + 1] = colour;
         }
@@ -177,18 +167,8 @@ void LifeEffect::buildFaces(const uint8_t* pixels) {
     const float rimDistance = std::sqrt(200.0f);
     const Vector3 shadeLight(1.0f, 3.0f, 2.0f);
     for (int f = 0; f < kFaceCount; ++f) {
-        MeshFace& triangle = faces[f];
-        const Vector3& p0 = triangle.vertex0->position;
-        const Vector3& p1 = triangle.vertex1->position;
-        const Vector3& p2 = triangle.vertex2->position;
-        triangle.normal = (p0 - p1).cross(p0 - p2);
-        triangle.normal.normalize();
-        const Vector3 centre = (p0 + p1 + p2) * kCentroidWeight;
-        float rim = 1.0f - (centre.length() / rimDistance) * 1.5f;
-        if (rim < 0.0f) {
-            rim = 0.0f;
-        }
-        faceShade[f] = (shadeLight.dot(triangle.normal) * 0.4f + 0.2f) * rim;
+        const float rim = TerrainGrid::shadeFace(faces[f], rimDistance);
+        faceShade[f] = (shadeLight.dot(faces[f].normal) * 0.4f + 0.2f) * rim;
     }
 }
 

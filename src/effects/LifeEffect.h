@@ -5,6 +5,7 @@
 
 #include "effects/LifeCreature.h"
 #include "effects/PostProcessing.h"
+#include "effects/TerrainGrid.h"
 #include "math/Mesh.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
@@ -18,7 +19,7 @@ public:
     static constexpr int kWalkLength = 256;
     static constexpr int kGridWidth = 64;
     static constexpr int kGridDepth = 64;
-    static constexpr int kFaceCount = 2 * (kGridWidth - 1) * (kGridDepth - 1);
+    static constexpr int kFaceCount = TerrainGrid::faceCount(kGridWidth, kGridDepth);
     static constexpr int kCreatureColourOffset = 47153;
     static constexpr int kBlockCount = 50;
 
