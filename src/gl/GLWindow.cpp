@@ -27,13 +27,13 @@ constexpr const char* kUnregisterFailed = "GLWindow::kill(): ei voinut vapauttaa
 
 const char* messageFor(platform::WindowStep failed) {
     switch (failed) {
-        case platform::WindowStep::CreateWindow: return kWindowFailed;
-        case platform::WindowStep::GetDeviceContext: return kDeviceContextFailed;
-        case platform::WindowStep::ChoosePixelFormat: return kChoosePixelFormatFailed;
-        case platform::WindowStep::SetPixelFormat: return kSetPixelFormatFailed;
-        case platform::WindowStep::CreateContext: return kContextFailed;
-        case platform::WindowStep::MakeCurrent: return kMakeCurrentFailed;
-        case platform::WindowStep::RegisterClass:
+        case platform::WindowStep::WindowCreation: return kWindowFailed;
+        case platform::WindowStep::DeviceContext: return kDeviceContextFailed;
+        case platform::WindowStep::PixelFormatChoice: return kChoosePixelFormatFailed;
+        case platform::WindowStep::PixelFormatSetting: return kSetPixelFormatFailed;
+        case platform::WindowStep::ContextCreation: return kContextFailed;
+        case platform::WindowStep::ContextActivation: return kMakeCurrentFailed;
+        case platform::WindowStep::ClassRegistration:
         case platform::WindowStep::None: break;
     }
     return nullptr;
@@ -68,7 +68,7 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen) {
     const platform::WindowStep failed = window_.create(request);
     // A mode the display cannot take is no error; the flag tells the frame loop to keep the title.
     fullscreen_ = window_.isFullscreen();
-    if (failed == platform::WindowStep::RegisterClass) {
+    if (failed == platform::WindowStep::ClassRegistration) {
         // Nothing was made yet, so there is nothing to kill.
         showClassError(kRegisterFailed);
         return false;

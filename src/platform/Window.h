@@ -14,13 +14,13 @@ struct PixelFormat {
 // and names the one that failed; where a platform has no such step it cannot fail there.
 enum class WindowStep {
     None,  // nothing failed
-    RegisterClass,
-    CreateWindow,
-    GetDeviceContext,
-    ChoosePixelFormat,
-    SetPixelFormat,
-    CreateContext,
-    MakeCurrent,
+    ClassRegistration,
+    WindowCreation,
+    DeviceContext,
+    PixelFormatChoice,
+    PixelFormatSetting,
+    ContextCreation,
+    ContextActivation,
 };
 
 struct WindowRequest {

@@ -64,18 +64,18 @@ Window::~Window() { close(); }
 WindowStep Window::create(const WindowRequest& request) {
     close();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !Display::openVideo()) {
-        return WindowStep::RegisterClass;
+        return WindowStep::ClassRegistration;
     }
     native_ = new NativeWindow;
     if (!requestPixelFormat(request.format)) {
-        return WindowStep::ChoosePixelFormat;
+        return WindowStep::PixelFormatChoice;
     }
     const std::string title = cp1252ToUtf8(request.titleCp1252);
     const int position = request.fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
     native_->window = SDL_CreateWindow(title.c_str(), position, position, request.width,
                                        request.height, sdlFlagsFor(request.fullscreen));
     if (native_->window == nullptr) {
-        return WindowStep::CreateWindow;
+        return WindowStep::WindowCreation;
     }
     if (request.fullscreen) {
         // A mode the display cannot take is no error: the window stays a popup at (0, 0).
@@ -84,10 +84,10 @@ WindowStep Window::create(const WindowRequest& request) {
     }
     native_->context = SDL_GL_CreateContext(native_->window);
     if (native_->context == nullptr) {
-        return WindowStep::CreateContext;
+        return WindowStep::ContextCreation;
     }
     if (!makeCurrent()) {
-        return WindowStep::MakeCurrent;
+        return WindowStep::ContextActivation;
     }
     return WindowStep::None;
 }

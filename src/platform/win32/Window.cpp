@@ -87,7 +87,7 @@ WindowStep Window::create(const WindowRequest& request) {
     native_->instance = GetModuleHandleA(nullptr);
     RECT rectangle{0, 0, request.width, request.height};
     if (!registerClass(*native_)) {
-        return WindowStep::RegisterClass;
+        return WindowStep::ClassRegistration;
     }
     const PIXELFORMATDESCRIPTOR descriptor = descriptorFor(request.format);
 
@@ -109,25 +109,25 @@ WindowStep Window::create(const WindowRequest& request) {
                                       rectangle.bottom - rectangle.top, nullptr, nullptr,
                                       native_->instance, nullptr);
     if (native_->window == nullptr) {
-        return WindowStep::CreateWindow;
+        return WindowStep::WindowCreation;
     }
     native_->deviceContext = GetDC(native_->window);
     if (native_->deviceContext == nullptr) {
-        return WindowStep::GetDeviceContext;
+        return WindowStep::DeviceContext;
     }
     const int pixelFormat = ChoosePixelFormat(native_->deviceContext, &descriptor);
     if (pixelFormat == 0) {
-        return WindowStep::ChoosePixelFormat;
+        return WindowStep::PixelFormatChoice;
     }
     if (!SetPixelFormat(native_->deviceContext, pixelFormat, &descriptor)) {
-        return WindowStep::SetPixelFormat;
+        return WindowStep::PixelFormatSetting;
     }
     native_->context = wglCreateContext(native_->deviceContext);
     if (native_->context == nullptr) {
-        return WindowStep::CreateContext;
+        return WindowStep::ContextCreation;
     }
     if (!makeCurrent()) {
-        return WindowStep::MakeCurrent;
+        return WindowStep::ContextActivation;
     }
     return WindowStep::None;
 }
