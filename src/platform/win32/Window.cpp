@@ -101,7 +101,10 @@ WindowStep Window::create(const WindowRequest& request) {
         extendedStyle = WS_EX_APPWINDOW | WS_EX_TOPMOST;
         style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     }
-    AdjustWindowRectEx(&rectangle, style, FALSE, extendedStyle);
+    // An overlapped window always gets a title bar, whether or not its style names one; the
+    // frame is sized for the one it gets, so the client area is the size asked for.
+    const DWORD frameStyle = request.fullscreen ? style : style | WS_CAPTION;
+    AdjustWindowRectEx(&rectangle, frameStyle, FALSE, extendedStyle);
 
     native_->window = CreateWindowExA(extendedStyle, native_->className.c_str(),
                                       request.titleCp1252, style, 0, 0,
