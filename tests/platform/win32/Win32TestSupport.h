@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// Finds a visible top-level window of this process by class and title, waiting up to a few
+// seconds for it; null when none appears.
+HWND waitForOwnWindow(const char* className, const char* title);
+
+struct AnsweredBox {
+    bool shown = false;
+    std::string caption;
+    std::string text;  // as the box holds it, Windows-1252
+};
+
+// Runs action on this thread while another thread waits for a message box of this process,
+// reads its caption and text and presses OK.
+AnsweredBox answerMessageBoxDuring(const std::function<void()>& action);
+
+// The display counter of the cursor: shown while it is 0 or more.
+int cursorDisplayCount();
