@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/Mp3Decoder.h"
+#include "platform/Mp3Decoder.h"
 
 #include <atomic>
 #include <cstddef>
@@ -15,7 +15,7 @@
 // each new render, so that frequent readings advance evenly instead of in steps of a buffer.
 class PlaybackStream {
 public:
-    static constexpr int kChannels = Mp3Decoder::kChannels;
+    static constexpr int kChannels = platform::Mp3Decoder::kChannels;
 
     PlaybackStream() = default;
     PlaybackStream(const PlaybackStream&) = delete;
@@ -58,7 +58,7 @@ private:
     Snapshot readSnapshot() const;
     int32_t framesToMilliseconds(int64_t frame) const;
 
-    Mp3Decoder decoder_;
+    platform::Mp3Decoder decoder_;
 
     // Main thread to audio thread.
     std::atomic<uint32_t> seekSerial_{0};

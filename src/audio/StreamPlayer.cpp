@@ -7,8 +7,6 @@
 
 namespace {
 
-// The device converts any rate to the hardware's since this release of the audio layer.
-constexpr int kMinimumLayerVersion = platform::AudioDevice::versionNumber(2, 0, 7);
 // Device buffers of about 20 ms: short enough for a responsive position, long enough to
 // never starve on a busy machine.
 constexpr int kBuffersPerSecond = 50;
@@ -28,7 +26,7 @@ StreamPlayer::~StreamPlayer() {
 }
 
 bool StreamPlayer::versionSupported() const {
-    return platform::AudioDevice::runtimeVersion() >= kMinimumLayerVersion;
+    return platform::AudioDevice::layerSupported();
 }
 
 bool StreamPlayer::selectOutput() {
@@ -90,7 +88,6 @@ int StreamPlayer::playStream(int stream, bool startPaused) {
     if (device_.rate() != stream_.rate() && !openOutput(stream_.rate())) {
         return kNoChannel;
     }
-    stream_.setLatencyFrames(device_.latencyFrames());
     device_.lock();
     streamActive_ = true;
     device_.unlock();
@@ -161,6 +158,8 @@ bool StreamPlayer::openOutput(int rate) {
 void StreamPlayer::fill(void* self, int16_t* samples, int frameCount) {
     StreamPlayer* player = static_cast<StreamPlayer*>(self);
     if (player->streamActive_) {
+        // Asked every time: a device may hold more or less in front of this buffer.
+        player->stream_.setLatencyFrames(player->device_.latencyFrames());
         player->stream_.render(samples, frameCount, nowNanoseconds());
     } else {
         std::memset(samples, 0,

@@ -1,10 +1,12 @@
 #include "audio/AudioTestFiles.h"
 
-#include "audio/Mp3Decoder.h"
+#include "platform/Mp3Decoder.h"
 #include "support/GLTestContext.h"
 
 #include <cstdio>
 #include <cstring>
+
+using platform::Mp3Decoder;
 
 const ToneFixture kToneFixtures[5] = {
     {"tone-22050-mono-cbr.mp3", 22050, false},

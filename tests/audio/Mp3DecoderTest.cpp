@@ -1,11 +1,15 @@
 #include "audio/AudioTestFiles.h"
-#include "audio/Mp3Decoder.h"
+#include "audio/ReferenceDecode.h"
+#include "platform/Mp3Decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+using platform::Mp3Decoder;
 
 namespace {
 
@@ -31,7 +35,8 @@ TEST_P(Mp3DecoderFixtureTest, DecodesAtTheFileRateWithExactLengthAndPitch) {
                 fixture.stereo ? kRightHz : kLeftHz, 1.0);
 }
 
-// After a seek the next sample read is the sample at that frame of a read from the start.
+// After a seek the next sample read is the sample at that frame of a read from the start
+// (within the codec's rounding where it depends on the place decoding started).
 TEST_P(Mp3DecoderFixtureTest, SeekLandsOnTheSampleAskedFor) {
     const ToneFixture& fixture = GetParam();
     const std::vector<unsigned char> file = readBinaryFile(audioFixturePath(fixture.name));
@@ -48,7 +53,15 @@ TEST_P(Mp3DecoderFixtureTest, SeekLandsOnTheSampleAskedFor) {
         ASSERT_EQ(decoder.read(window.data(), kWindow), kWindow);
         const std::vector<int16_t> expected(reference.begin() + frame * 2,
                                             reference.begin() + (frame + kWindow) * 2);
-        EXPECT_EQ(window, expected);
+        if (kDecoderSampleTolerance == 0) {
+            EXPECT_EQ(window, expected);
+        } else {
+            int worst = 0;
+            for (size_t i = 0; i < window.size(); ++i) {
+                worst = std::max(worst, std::abs(window[i] - expected[i]));
+            }
+            EXPECT_LE(worst, kDecoderSampleTolerance);
+        }
     }
 }
 

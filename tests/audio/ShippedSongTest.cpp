@@ -1,11 +1,13 @@
 #include "audio/AudioTestFiles.h"
-#include "audio/Mp3Decoder.h"
+#include "platform/Mp3Decoder.h"
 #include "support/GLTestContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+using platform::Mp3Decoder;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "audio/Mp3Decoder.h"
+#include "platform/Mp3Decoder.h"
 
 #include <mpg123.h>
 
 #include <cstdio>
 #include <cstring>
+
+namespace platform {
 
 namespace {
 
@@ -14,8 +16,15 @@ constexpr int kMaxStalledReads = 8;
 // low bit rates up to about ten; decoding this many first makes every seek sample-exact.
 constexpr long kSeekPreframes = 12;
 
+// The in-memory file as the decoder reads it.
+struct MemorySource {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+};
+
 mpg123_ssize_t readSource(void* source, void* buffer, size_t byteCount) {
-    Mp3Decoder::MemorySource* memory = static_cast<Mp3Decoder::MemorySource*>(source);
+    MemorySource* memory = static_cast<MemorySource*>(source);
     const size_t left = memory->size - memory->position;
     const size_t count = byteCount < left ? byteCount : left;
     std::memcpy(buffer, memory->data + memory->position, count);
@@ -24,7 +33,7 @@ mpg123_ssize_t readSource(void* source, void* buffer, size_t byteCount) {
 }
 
 off_t seekSource(void* source, off_t offset, int whence) {
-    Mp3Decoder::MemorySource* memory = static_cast<Mp3Decoder::MemorySource*>(source);
+    MemorySource* memory = static_cast<MemorySource*>(source);
     off_t base = 0;
     if (whence == SEEK_CUR) {
         base = static_cast<off_t>(memory->position);
@@ -43,6 +52,59 @@ off_t seekSource(void* source, off_t offset, int whence) {
 
 }  // namespace
 
+// libmpg123 with gapless decoding: it reads the encoder's delay and padding itself.
+struct Mp3Decoder::Backend {
+    ~Backend();
+
+    bool start(const unsigned char* data, size_t size);
+    bool fixOutputFormat();
+
+    mpg123_handle* handle = nullptr;
+    MemorySource source;
+    int rate = 0;
+};
+
+Mp3Decoder::Backend::~Backend() {
+    if (handle != nullptr) {
+        mpg123_close(handle);
+        mpg123_delete(handle);
+    }
+}
+
+bool Mp3Decoder::Backend::start(const unsigned char* data, size_t size) {
+    mpg123_init();  // a no-op on current libraries, required by old ones
+    int error = MPG123_OK;
+    handle = mpg123_new(nullptr, &error);
+    if (handle == nullptr) {
+        return false;
+    }
+    source = MemorySource{data, size, 0};
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_STEREO,
+                 0.0);
+    mpg123_param(handle, MPG123_PREFRAMES, kSeekPreframes, 0.0);
+    return mpg123_replace_reader_handle(handle, &readSource, &seekSource, nullptr) == MPG123_OK &&
+           mpg123_open_handle(handle, &source) == MPG123_OK && fixOutputFormat() &&
+           mpg123_scan(handle) == MPG123_OK;
+}
+
+bool Mp3Decoder::Backend::fixOutputFormat() {
+    long fileRate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(handle, &fileRate, &channels, &encoding) != MPG123_OK || fileRate <= 0) {
+        return false;
+    }
+    // One format for the whole stream: the file's rate, stereo, 16 bits.
+    mpg123_format_none(handle);
+    if (mpg123_format(handle, fileRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) {
+        return false;
+    }
+    rate = static_cast<int>(fileRate);
+    return true;
+}
+
+Mp3Decoder::Mp3Decoder() = default;
+
 Mp3Decoder::~Mp3Decoder() {
     close();
 }
@@ -52,68 +114,39 @@ bool Mp3Decoder::open(const unsigned char* data, size_t size) {
     if (data == nullptr || size == 0) {
         return false;
     }
-    mpg123_init();  // a no-op on current libraries, required by old ones
-    int error = MPG123_OK;
-    handle_ = mpg123_new(nullptr, &error);
-    if (handle_ == nullptr) {
+    auto backend = std::make_unique<Backend>();
+    if (!backend->start(data, size)) {
         return false;
     }
-    source_ = MemorySource{data, size, 0};
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_STEREO,
-                 0.0);
-    mpg123_param(handle_, MPG123_PREFRAMES, kSeekPreframes, 0.0);
-    if (mpg123_replace_reader_handle(handle_, &readSource, &seekSource,
-                                     nullptr) != MPG123_OK ||
-        mpg123_open_handle(handle_, &source_) != MPG123_OK || !fixOutputFormat() ||
-        mpg123_scan(handle_) != MPG123_OK) {
-        close();
+    const off_t length = mpg123_length(backend->handle);
+    if (length <= 0) {
         return false;
     }
-    const off_t length = mpg123_length(handle_);
-    if (length <= 0 || !seek(0)) {
-        close();
-        return false;
-    }
+    rate_ = backend->rate;
     lengthFrames_ = length;
-    return true;
-}
-
-bool Mp3Decoder::fixOutputFormat() {
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
+    backend_ = std::move(backend);
+    if (!seek(0)) {
+        close();
         return false;
     }
-    // One format for the whole stream: the file's rate, stereo, 16 bits.
-    mpg123_format_none(handle_);
-    if (mpg123_format(handle_, rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) {
-        return false;
-    }
-    rate_ = static_cast<int>(rate);
     return true;
 }
 
 void Mp3Decoder::close() {
-    if (handle_ != nullptr) {
-        mpg123_close(handle_);
-        mpg123_delete(handle_);
-        handle_ = nullptr;
-    }
-    source_ = MemorySource{};
+    backend_.reset();
     rate_ = 0;
     lengthFrames_ = 0;
 }
 
 bool Mp3Decoder::seek(int64_t frame) {
-    if (handle_ == nullptr) {
+    if (backend_ == nullptr) {
         return false;
     }
-    return mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) >= 0;
+    return mpg123_seek(backend_->handle, static_cast<off_t>(frame), SEEK_SET) >= 0;
 }
 
 int Mp3Decoder::read(int16_t* samples, int frameCount) {
-    if (handle_ == nullptr) {
+    if (backend_ == nullptr) {
         return 0;
     }
     unsigned char* out = reinterpret_cast<unsigned char*>(samples);
@@ -122,7 +155,7 @@ int Mp3Decoder::read(int16_t* samples, int frameCount) {
     int stalled = 0;
     while (filled < wanted && stalled < kMaxStalledReads) {
         size_t done = 0;
-        const int result = mpg123_read(handle_, out + filled, wanted - filled, &done);
+        const int result = mpg123_read(backend_->handle, out + filled, wanted - filled, &done);
         filled += done;
         if (result == MPG123_DONE) {
             break;
@@ -132,3 +165,5 @@ int Mp3Decoder::read(int16_t* samples, int frameCount) {
     }
     return static_cast<int>(filled / kBytesPerFrame);
 }
+
+}  // namespace platform
