@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -16,11 +17,8 @@ public:
     // The default output of the system; further indices name the listed outputs.
     static constexpr int kDefaultOutput = 0;
 
-    // major * 10000 + minor * 100 + patch of the audio layer the program runs with.
-    static int runtimeVersion();
-    static constexpr int versionNumber(int major, int minor, int patch) {
-        return major * 10000 + minor * 100 + patch;
-    }
+    // True when the audio layer the program runs with can do all that is asked of it here.
+    static bool layerSupported();
 
     // Brings up (and takes down) the audio layer; nested calls are counted.
     static bool startLayer();
@@ -28,7 +26,7 @@ public:
     // True when the output index names an output of the running layer.
     static bool hasOutput(int index);
 
-    AudioDevice() = default;
+    AudioDevice();
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -37,7 +35,7 @@ public:
     bool open(int outputIndex, int rate, int channels, int bufferFrames, AudioFillFunction fill,
               void* user);
     void close();
-    bool isOpen() const { return id_ != 0; }
+    bool isOpen() const { return backend_ != nullptr; }
 
     void setPaused(bool paused);
     // Keeps the fill function from running until unlock; hold it only for a few assignments.
@@ -47,18 +45,17 @@ public:
     int rate() const { return rate_; }
     int channels() const { return channels_; }
     int bufferFrames() const { return bufferFrames_; }
-    // Frames handed to the device that are not yet heard when the fill function is called.
-    int latencyFrames() const { return bufferFrames_; }
+    // Frames handed to the device that are not yet heard when the fill function is called;
+    // inside the fill function, the frames in front of the ones it is filling.
+    int latencyFrames() const;
 
 private:
-    static void pull(void* self, uint8_t* stream, int byteCount);
+    struct Backend;
 
-    uint32_t id_ = 0;
+    std::unique_ptr<Backend> backend_;
     int rate_ = 0;
     int channels_ = 0;
     int bufferFrames_ = 0;
-    AudioFillFunction fill_ = nullptr;
-    void* user_ = nullptr;
 };
 
 }  // namespace platform
