@@ -1,29 +1,276 @@
 #include "platform/AudioDevice.h"
 
-// No sound output on Windows yet: the layer never starts, so the sound service logs why and
-// the demo runs silent on its timer clock.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace platform {
 
-int AudioDevice::runtimeVersion() { return 0; }
+namespace {
 
-bool AudioDevice::startLayer() { return false; }
+constexpr int kBytesPerSample = 2;
+// Buffers queued on the device at once: one being heard, the others waiting, so that a late
+// wake-up of the filling thread never leaves the device without samples.
+constexpr int kBufferCount = 4;
+constexpr int64_t kMillisecondsPerSecond = 1000;
+
+using SteadyClock = std::chrono::steady_clock;
+
+}  // namespace
+
+// waveOut plays the buffers it is given in order and signals an event as each one is done;
+// a thread of ours waits for that event and refills the finished buffers through the fill
+// function. The frames not yet heard are the frames written less the device's played
+// position.
+//
+// A device that takes samples faster than its rate (a sink that discards them, as Wine's
+// null sound card does) would run the music, and with it the demo, fast; so the thread never
+// hands over more than the time since the start allows, plus the queue. A real device plays
+// at its rate and never meets that limit.
+struct AudioDevice::Backend {
+    ~Backend();
+
+    bool open(UINT deviceId, int rate, int channels, int bufferFrames);
+    void run();
+    // Milliseconds until the pace allows the next buffer; 0 when it is allowed now.
+    DWORD refillFinished();
+    void resume();
+    int64_t playedFrames();
+
+    HWAVEOUT wave = nullptr;
+    HANDLE wake = nullptr;
+    std::thread filler;
+    std::mutex mutex;
+    std::atomic<bool> quitting{false};
+    bool paused = true;  // under the mutex
+
+    AudioFillFunction fill = nullptr;
+    void* user = nullptr;
+    int channels = 0;
+    int bufferFrames = 0;
+    std::vector<int16_t> samples;
+    WAVEHDR headers[kBufferCount] = {};
+    int preparedHeaders = 0;
+    int nextHeader = 0;
+    int64_t framesWritten = 0;
+    int rate = 0;
+    SteadyClock::time_point resumedAt;
+    int64_t writtenAtResume = 0;
+    uint32_t lastPosition = 0;
+    int64_t played = 0;
+    std::atomic<int> latency{0};
+};
+
+AudioDevice::Backend::~Backend() {
+    if (filler.joinable()) {
+        quitting.store(true);
+        SetEvent(wake);
+        filler.join();
+    }
+    if (wave != nullptr) {
+        waveOutReset(wave);  // hands every queued buffer back
+        for (int i = 0; i < preparedHeaders; ++i) {
+            waveOutUnprepareHeader(wave, &headers[i], sizeof(WAVEHDR));
+        }
+        waveOutClose(wave);
+    }
+    if (wake != nullptr) {
+        CloseHandle(wake);
+    }
+}
+
+bool AudioDevice::Backend::open(UINT deviceId, int rate, int channelCount, int frames) {
+    channels = channelCount;
+    bufferFrames = frames;
+    this->rate = rate;
+    wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (wake == nullptr) {
+        return false;
+    }
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = static_cast<WORD>(channels);
+    format.nSamplesPerSec = static_cast<DWORD>(rate);
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = static_cast<WORD>(channels * kBytesPerSample);
+    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    if (waveOutOpen(&wave, deviceId, &format, reinterpret_cast<DWORD_PTR>(wake), 0,
+                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+        wave = nullptr;
+        return false;
+    }
+    waveOutPause(wave);  // nothing plays before the first unpause
+    const size_t bufferSamples = static_cast<size_t>(bufferFrames) * channels;
+    samples.assign(bufferSamples * kBufferCount, 0);
+    for (int i = 0; i < kBufferCount; ++i) {
+        headers[i].lpData = reinterpret_cast<LPSTR>(samples.data() + bufferSamples * i);
+        headers[i].dwBufferLength = static_cast<DWORD>(bufferSamples * sizeof(int16_t));
+        if (waveOutPrepareHeader(wave, &headers[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+            return false;
+        }
+        ++preparedHeaders;
+    }
+    filler = std::thread([this] { run(); });
+    return true;
+}
+
+void AudioDevice::Backend::run() {
+    DWORD timeout = INFINITE;
+    while (!quitting.load()) {
+        WaitForSingleObject(wake, timeout);
+        std::lock_guard<std::mutex> guard(mutex);
+        timeout = INFINITE;
+        if (!quitting.load() && !paused) {
+            const DWORD wait = refillFinished();
+            timeout = wait > 0 ? wait : INFINITE;
+        }
+    }
+}
+
+void AudioDevice::Backend::resume() {
+    resumedAt = SteadyClock::now();
+    writtenAtResume = framesWritten;
+}
+
+// In the order they were queued, every buffer the device no longer holds is filled anew, as
+// far as the pace allows.
+DWORD AudioDevice::Backend::refillFinished() {
+    while ((headers[nextHeader].dwFlags & WHDR_INQUEUE) == 0) {
+        const int64_t elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    SteadyClock::now() - resumedAt)
+                                    .count();
+        const int64_t allowed = writtenAtResume + elapsed * rate / kMillisecondsPerSecond +
+                                static_cast<int64_t>(kBufferCount) * bufferFrames;
+        const int64_t ahead = framesWritten + bufferFrames - allowed;
+        if (ahead > 0) {
+            return static_cast<DWORD>(ahead * kMillisecondsPerSecond / rate + 1);
+        }
+        WAVEHDR& header = headers[nextHeader];
+        latency.store(static_cast<int>(framesWritten - playedFrames()), std::memory_order_relaxed);
+        fill(user, reinterpret_cast<int16_t*>(header.lpData), bufferFrames);
+        header.dwFlags &= ~WHDR_DONE;
+        if (waveOutWrite(wave, &header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+            return 0;  // the device is gone; the position stands still from here
+        }
+        framesWritten += bufferFrames;
+        nextHeader = (nextHeader + 1) % kBufferCount;
+    }
+    return 0;
+}
+
+// The device counts in 32 bits; the difference of two readings stays right across a wrap.
+int64_t AudioDevice::Backend::playedFrames() {
+    MMTIME time{};
+    time.wType = TIME_SAMPLES;
+    if (waveOutGetPosition(wave, &time, sizeof(time)) != MMSYSERR_NOERROR) {
+        return played;
+    }
+    uint32_t position = 0;
+    if (time.wType == TIME_SAMPLES) {
+        position = time.u.sample;
+    } else if (time.wType == TIME_BYTES) {
+        position = time.u.cb / static_cast<uint32_t>(channels * kBytesPerSample);
+    } else {
+        return played;
+    }
+    played += static_cast<uint32_t>(position - lastPosition);
+    lastPosition = position;
+    return played;
+}
+
+bool AudioDevice::layerSupported() {
+    return true;  // waveOut does the same on every Windows version
+}
+
+bool AudioDevice::startLayer() {
+    return true;  // waveOut needs no bringing up
+}
 
 void AudioDevice::stopLayer() {}
 
-bool AudioDevice::hasOutput(int) { return false; }
+bool AudioDevice::hasOutput(int index) {
+    const int outputs = static_cast<int>(waveOutGetNumDevs());
+    if (index == kDefaultOutput) {
+        return outputs > 0;
+    }
+    return index > 0 && index <= outputs;
+}
 
-AudioDevice::~AudioDevice() { close(); }
+AudioDevice::AudioDevice() = default;
 
-bool AudioDevice::open(int, int, int, int, AudioFillFunction, void*) { return false; }
+AudioDevice::~AudioDevice() {
+    close();
+}
 
-void AudioDevice::close() {}
+bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames,
+                       AudioFillFunction fill, void* user) {
+    close();
+    if (rate <= 0 || channels <= 0 || bufferFrames <= 0 || fill == nullptr) {
+        return false;
+    }
+    auto backend = std::make_unique<Backend>();
+    backend->fill = fill;
+    backend->user = user;
+    const UINT deviceId =
+        outputIndex == kDefaultOutput ? WAVE_MAPPER : static_cast<UINT>(outputIndex - 1);
+    if (!backend->open(deviceId, rate, channels, bufferFrames)) {
+        return false;
+    }
+    rate_ = rate;
+    channels_ = channels;
+    bufferFrames_ = bufferFrames;
+    backend_ = std::move(backend);
+    return true;
+}
 
-void AudioDevice::setPaused(bool) {}
+void AudioDevice::close() {
+    backend_.reset();
+    rate_ = 0;
+    channels_ = 0;
+    bufferFrames_ = 0;
+}
 
-void AudioDevice::lock() {}
+void AudioDevice::setPaused(bool paused) {
+    if (backend_ == nullptr) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(backend_->mutex);
+        if (paused == backend_->paused) {
+            return;
+        }
+        backend_->paused = paused;
+        if (paused) {
+            waveOutPause(backend_->wave);
+        } else {
+            backend_->resume();
+            waveOutRestart(backend_->wave);
+        }
+    }
+    if (!paused) {
+        SetEvent(backend_->wake);  // fills what is not queued yet
+    }
+}
 
-void AudioDevice::unlock() {}
+void AudioDevice::lock() {
+    if (backend_ != nullptr) {
+        backend_->mutex.lock();
+    }
+}
 
-void AudioDevice::pull(void*, uint8_t*, int) {}
+void AudioDevice::unlock() {
+    if (backend_ != nullptr) {
+        backend_->mutex.unlock();
+    }
+}
+
+int AudioDevice::latencyFrames() const {
+    return backend_ != nullptr ? backend_->latency.load(std::memory_order_relaxed) : 0;
+}
 
 }  // namespace platform
