@@ -18,7 +18,8 @@ namespace {
 constexpr DWORD kLargestFrameBytes = 2048;
 // A frame may take its data from the bit reservoir of several frames before it, and the
 // filter banks carry a frame of history: decoding this many frames before the one sought
-// and dropping them makes the sought sample what a decode from the start gives.
+// and dropping them makes the sought sample what a decode from the start gives, up to the
+// codec's rounding (which may depend on where it started).
 constexpr size_t kSeekPreframes = 12;
 // Enough frames for the codec to pass its start-up and show how much it keeps back.
 constexpr size_t kLatencyProbeFrames = 8;
