@@ -205,11 +205,14 @@ TEST_F(DeathFrames, TheFunnelFadesInAndOut) {
     EXPECT_LT(meanBrightness(late, 0, 0, 640, 480), middleBrightness * 0.3);
 }
 
-TEST_F(DeathFrames, RepeatedAndSoughtFramesAreIdentical) {
+TEST_F(DeathFrames, RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers) {
     const std::vector<uint8_t> first = frameAt(0.3f);
-    EXPECT_EQ(frameAt(0.3f), first);
+    EXPECT_LT(compareFrames(frameAt(0.3f), first).beyondRounding, kRepeatTolerance);
     frameAt(0.7f);
-    EXPECT_EQ(frameAt(0.3f), first);
+    EXPECT_LT(compareFrames(frameAt(0.3f), first).beyondRounding, kRepeatTolerance);
+    const uint32_t nearby = EffectTestBed::timeAt("death", 0.3f) + 500;
+    EXPECT_GT(compareFrames(EffectTestBed::renderFrame(*effect, nearby), first).beyondRounding,
+              4 * kRepeatTolerance);
 }
 
 }  // namespace

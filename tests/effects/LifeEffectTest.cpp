@@ -216,14 +216,17 @@ TEST_F(LifeFrames, TerrainSlabAndCreaturesShow) {
     EXPECT_GT(meanBrightness(middle, 0, 0, 640, 480), 5.0);
 }
 
-TEST_F(LifeFrames, RepeatedAndSoughtFramesAreIdentical) {
+TEST_F(LifeFrames, RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers) {
     // The first frame of a process meets a state cache that no earlier effect has switched
     // (Depth Mask still cached off while GL writes depth); the demo never shows such a frame.
     frameAt(0.2f);
     const std::vector<uint8_t> first = frameAt(0.7f);
-    EXPECT_EQ(frameAt(0.7f), first);
+    EXPECT_LT(compareFrames(frameAt(0.7f), first).beyondRounding, kRepeatTolerance);
     frameAt(0.3f);
-    EXPECT_EQ(frameAt(0.7f), first);
+    EXPECT_LT(compareFrames(frameAt(0.7f), first).beyondRounding, kRepeatTolerance);
+    const uint32_t nearby = EffectTestBed::timeAt("life", 0.7f) + 500;
+    EXPECT_GT(compareFrames(EffectTestBed::renderFrame(*effect, nearby), first).beyondRounding,
+              4 * kRepeatTolerance);
 }
 
 // The credits quad at p = 0.8 (z = -5.2) covers about x 398 to 621 and y 0 to 218 of the

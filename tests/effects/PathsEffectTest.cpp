@@ -142,11 +142,14 @@ TEST_F(PathsFrames, TheRibbonShowsAroundTheTealCentre) {
     EXPECT_GE(meanChannel(middle, 2, 300, 220, 340, 260), meanChannel(middle, 0, 300, 220, 340, 260));
 }
 
-TEST_F(PathsFrames, RepeatedAndSoughtFramesAreIdentical) {
+TEST_F(PathsFrames, RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers) {
     const std::vector<uint8_t> first = frameAt(0.6f);
-    EXPECT_EQ(frameAt(0.6f), first);
+    EXPECT_LT(compareFrames(frameAt(0.6f), first).beyondRounding, kRepeatTolerance);
     frameAt(0.1f);
-    EXPECT_EQ(frameAt(0.6f), first);
+    EXPECT_LT(compareFrames(frameAt(0.6f), first).beyondRounding, kRepeatTolerance);
+    const uint32_t nearby = EffectTestBed::timeAt("paths", 0.6f) + 500;
+    EXPECT_GT(compareFrames(EffectTestBed::renderFrame(*effect, nearby), first).beyondRounding,
+              4 * kRepeatTolerance);
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST(SystemEffectTest, GlowingStructureFadesInShowsItsWordAndRepeats) {
     EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("system", 0.1f)), "system-0.10");
     EXPECT_GT(nearWhiteShare(middle, 12, 6, 140, 28), 0.08);
     EXPECT_LT(nearWhiteShare(late, 12, 6, 140, 28), 0.02);
-    EXPECT_LT(compareFrames(EffectTestBed::renderFrame(effect, middleTime), middle).beyondRounding, kRepeatTolerance);
+    // The structure blurs under the averaging pair: a repeat may differ by the blur's settling.
+    EXPECT_LT(compareFrames(EffectTestBed::renderFrame(effect, middleTime), middle).beyondSettling, kRepeatTolerance);
     const std::vector<uint8_t> nearby = EffectTestBed::renderFrame(effect, middleTime + 500);
     EXPECT_GT(compareFrames(middle, nearby).beyondRounding, 4 * kRepeatTolerance);
     EXPECT_TRUE(GLState::isEnabled(GLState::LINE_SMOOTH));

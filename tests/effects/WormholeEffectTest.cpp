@@ -156,14 +156,17 @@ TEST_F(WormholeFrames, TheFunnelGlowsAfterTheQuickFadeIn) {
     EXPECT_LT(meanBrightness(early, 0, 0, 640, 480), middleBrightness * 0.5);
 }
 
-TEST_F(WormholeFrames, RepeatedAndSoughtFramesAreIdentical) {
+TEST_F(WormholeFrames, RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers) {
     // The first frame of a process meets GL and the state cache fresh from set-up; in the demo
     // every effect follows earlier frames.
     frameAt(0.1f);
     const std::vector<uint8_t> first = frameAt(0.4f);
-    EXPECT_EQ(frameAt(0.4f), first);
+    EXPECT_LT(compareFrames(frameAt(0.4f), first).beyondRounding, kRepeatTolerance);
     frameAt(0.8f);
-    EXPECT_EQ(frameAt(0.4f), first);
+    EXPECT_LT(compareFrames(frameAt(0.4f), first).beyondRounding, kRepeatTolerance);
+    const uint32_t nearby = EffectTestBed::timeAt("wormhole", 0.4f) + 500;
+    EXPECT_GT(compareFrames(EffectTestBed::renderFrame(*effect, nearby), first).beyondRounding,
+              4 * kRepeatTolerance);
 }
 
 }  // namespace

@@ -231,7 +231,8 @@ double nearWhiteShare(const std::vector<uint8_t>& pixels, int x0, int y0, int x1
 FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     FrameDifference difference;
     if (a.size() != b.size()) {
-        difference.differing = difference.beyondRounding = EffectTestBed::kWidth * EffectTestBed::kHeight;
+        difference.differing = difference.beyondRounding = difference.beyondSettling =
+            EffectTestBed::kWidth * EffectTestBed::kHeight;
         return difference;
     }
     for (size_t i = 0; i + 3 < a.size(); i += 4) {
@@ -241,6 +242,7 @@ FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<u
         }
         difference.differing += largest > 0;
         difference.beyondRounding += largest > 1;
+        difference.beyondSettling += largest > kBlurSettlingLevels;
     }
     return difference;
 }

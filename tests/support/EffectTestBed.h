@@ -44,16 +44,24 @@ public:
 // Mean brightness ((r + g + b) / 3) over a rectangle of a 640 x 480 frame; x from the left
 // edge, y from the bottom row.
 double meanBrightness(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1);
-// How two frames differ: pixels that differ at all, and pixels that differ by more than one
-// level in some channel. llvmpipe does not always repeat a frame bit for bit: one-level
-// rounding and the odd depth tie between overlapping cubes change with what earlier frames
-// drew. A repeated frame stays far below kRepeatTolerance pixels beyond rounding; a frame of
-// another demo time, even 500 ms away, is far above it.
+// How two frames differ: pixels that differ at all, by more than one level, and by more than
+// the averaging blur's settling. llvmpipe does not always repeat a frame bit for bit: its
+// smooth, perspective-correct colour interpolation rounds some pixels one level up or down
+// depending on what earlier frames drew, with the same GL state and calls (flat shading shows
+// none of it). A blur under (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) stores each of its 32
+// copies at 8 bits and so stops up to 0.5 / alpha levels short of the exact mix; one level
+// more or less in the capture can move where it stops, and a whole blur texel (some 10 x 8
+// pixels of the frame) then comes out a few levels apart. A repeated frame stays below
+// kRepeatTolerance pixels beyond one level (beyond the settling for a scene that blurs that
+// way), a small margin over the most measured, so a fault in the word or a few cubes shows; a
+// frame of another demo time, even 500 ms away, differs in hundreds of thousands.
 struct FrameDifference {
     int differing = 0;
     int beyondRounding = 0;
+    int beyondSettling = 0;
 };
-inline constexpr int kRepeatTolerance = 640 * 480 / 200;
+inline constexpr int kRepeatTolerance = 32;
+inline constexpr int kBlurSettlingLevels = 8;
 FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 
 // Share of the pixels in the same kind of rectangle whose red, green and blue all exceed 235:
