@@ -2,11 +2,14 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "effects/PostProcessing.h"
 #include "gl/GLState.h"
+#include "resources/Texture.h"
+#include "resources/TextureManager.h"
 #include "support/EffectTestBed.h"
 #include "support/GLTestContext.h"
 
@@ -76,6 +79,59 @@ std::vector<uint8_t> glowFrame(const GlowSettings& settings, float fade) {
     renderWithGlow(settings, scene, 0.5f, fade);
     glFlush();
     return readPixels(EffectTestBed::kWidth, EffectTestBed::kHeight);
+}
+
+// One grey level over the whole view, whatever the viewport: the glow's sums can then be
+// worked out pixel for pixel. A scene of the "set by scene" rows picks the averaging pair.
+class GreyScene : public GlowScene {
+public:
+    GreyScene(int level, bool setsAveragingBlend) : level(level), setsAveragingBlend(setsAveragingBlend) {}
+
+    void drawScene(float, float) override {
+        if (setsAveragingBlend) {
+            GLState::setBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glLoadIdentity();
+        GLState::disable(GLState::TEXTURES);
+        GLState::disable(GLState::BLENDING);
+        GLState::enable(GLState::DEPTH_TESTING);
+        GLState::enable(GLState::DEPTH_MASK);
+        const float grey = static_cast<float>(level) / 255.0f;
+        glColor3f(grey, grey, grey);
+        glBegin(GL_QUADS);
+        glVertex3f(-50.0f, -50.0f, -5.0f);
+        glVertex3f(50.0f, -50.0f, -5.0f);
+        glVertex3f(50.0f, 50.0f, -5.0f);
+        glVertex3f(-50.0f, 50.0f, -5.0f);
+        glEnd();
+    }
+
+private:
+    int level;
+    bool setsAveragingBlend;
+};
+
+constexpr int kBlurCopies = 32;
+constexpr int kCompositeCopies = 6;
+constexpr float kCompositeAlpha = 0.2f;
+
+// The red level of the frame's centre pixel after a glow over the grey scene.
+int glowCentre(const GlowSettings& settings, GreyScene& scene, float fade) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderWithGlow(settings, scene, 0.5f, fade);
+    glFlush();
+    const std::vector<uint8_t> pixels = readPixels(EffectTestBed::kWidth, EffectTestBed::kHeight);
+    return pixels[(static_cast<size_t>(EffectTestBed::kHeight / 2) * EffectTestBed::kWidth + EffectTestBed::kWidth / 2) * 4];
+}
+
+// The red level in the middle of the blur texture the last glow left behind.
+int blurCentre(const GlowSettings& settings) {
+    const int side = settings.blurSize;
+    std::vector<uint8_t> texels(static_cast<size_t>(side) * side * 4);
+    glBindTexture(GL_TEXTURE_2D, gTextureManager->getTexture(settings.blurTexture)->getTextureId());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels[(static_cast<size_t>(side / 2) * side + side / 2) * 4];
 }
 
 }  // namespace
@@ -206,4 +262,57 @@ TEST(PostProcessingTest, LargeCaptureInASmallWindowStillGlowsAndRepeatsExactly) 
     ASSERT_LT(box.x0, box.x1);
     EXPECT_GT(meanBrightness(first, box.x1 + 2, box.y0, box.x1 + 10, box.y1),
               meanBrightness(sharp, box.x1 + 2, box.y0, box.x1 + 10, box.y1) + 10.0);
+}
+
+TEST(PostProcessingTest, AdditiveGlowOverAUniformGreyAddsUpExactly) {
+    EffectTestBed::setUp();
+    // Blur alpha 0.05 at fade 0.625 gives 1/32 a copy and the composite 1/8 a copy, so every
+    // step adds a whole number of levels and nothing is lost to 8-bit rounding.
+    const GlowSettings settings{"render0", 256, "render64", 64, 8.0f, 0.05f, BlurBlend::InheritedAdditive, false};
+    const float fade = 0.625f;
+    const int level = 64;
+    GreyScene scene(level, false);
+    const double copyAlpha = fade * 0.05;
+    const double firstPass = kBlurCopies * copyAlpha * level;
+    const double secondPass = kBlurCopies * copyAlpha * firstPass;
+    const double composite = level + kCompositeCopies * (fade * kCompositeAlpha) * secondPass;
+    ASSERT_DOUBLE_EQ(composite, 112.0);
+    EXPECT_NEAR(glowCentre(settings, scene, fade), composite, 1.0);
+    EXPECT_NEAR(blurCentre(settings), secondPass, 1.0);
+}
+
+TEST(PostProcessingTest, FadeZeroLeavesTheSharpSceneAlone) {
+    EffectTestBed::setUp();
+    for (const GlowSettings* settings : {&looks::kBoxworldGlow, &looks::kSystemGlow, &looks::kPathsGlow}) {
+        SquareScene scene(settings->blurBlend == BlurBlend::SetByScene);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glViewport(0, 0, EffectTestBed::kWidth, EffectTestBed::kHeight);
+        scene.drawScene(0.5f, 0.0f);
+        glFlush();
+        const std::vector<uint8_t> sharp = readPixels(EffectTestBed::kWidth, EffectTestBed::kHeight);
+        EXPECT_EQ(glowFrame(*settings, 0.0f), sharp) << settings->captureTexture << " " << settings->blurRadius;
+    }
+}
+
+TEST(PostProcessingTest, ScenesThatSetTheAveragingPairBlurWithoutBrightening) {
+    EffectTestBed::setUp();
+    const int level = 64;
+    for (const GlowSettings* settings : {&looks::kSystemGlow, &looks::kDeathGlow}) {
+        SCOPED_TRACE(settings->blurTexture);
+        GreyScene scene(level, true);
+        // Each copy is mixed in at weight a: a pass keeps 1 - (1 - a)^32 of the grey.
+        const double kept = 1.0 - std::pow(1.0 - settings->blurAlpha, kBlurCopies);
+        const double blurred = level * kept * kept;
+        const double composite = level + kCompositeCopies * kCompositeAlpha * blurred;
+        const int centre = glowCentre(*settings, scene, 1.0f);
+        const int blur = blurCentre(*settings);
+        // Every copy is stored at 8 bits, so a pass may stop up to 0.5 / a levels short of the
+        // exact mix or round its way on up to the grey itself, but never beyond it.
+        const double settling = 2 * 0.5 / settings->blurAlpha;
+        EXPECT_LE(blur, level);
+        EXPECT_GE(blur, blurred - settling);
+        EXPECT_GE(centre, composite - kCompositeCopies * kCompositeAlpha * settling);
+        // The six composite copies add the blurred grey, each rounded to a level.
+        EXPECT_NEAR(centre, level + kCompositeCopies * kCompositeAlpha * blur, kCompositeCopies * 0.5);
+    }
 }
