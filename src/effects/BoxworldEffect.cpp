@@ -51,7 +51,7 @@ BoxworldEffect::BoxworldEffect() {
                                              static_cast<uint32_t>(pixel[2]) << 16;
     }
     buildStreaks();
-    ready = true;
+    markBuilt();
 }
 
 void BoxworldEffect::buildLattice() {
@@ -86,16 +86,10 @@ void BoxworldEffect::buildStreaks() {
     }
 }
 
-bool BoxworldEffect::setTimes(uint32_t startTime, uint32_t endTime) {
-    start = startTime;
-    end = endTime;
-    return ready;
-}
-
 void BoxworldEffect::update() { time = gTimer->demoTime(); }
 
 void BoxworldEffect::render() {
-    if (!ready) {
+    if (!isBuilt()) {
         return;
     }
     const float progress = effectProgress(time, start, end);

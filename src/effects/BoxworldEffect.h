@@ -25,16 +25,13 @@ public:
     BoxworldEffect();
     ~BoxworldEffect() override = default;
 
-    bool setTimes(uint32_t startTime, uint32_t endTime) override;
     void update() override;
     void render() override;
-    void release() override {}
-    void hook() override {}
 
     // The lattice and its streaks as one scene; the glow draws it twice a frame.
     void drawScene(float progress, float fade) override;
 
-    bool isReady() const { return ready; }
+    bool isReady() const { return isBuilt(); }
     const Vector3& getBoxPosition(int index) const { return boxPositions[static_cast<size_t>(index)]; }
     uint32_t getBoxColour(int index) const { return boxColours[static_cast<size_t>(index)]; }
     const Streak& getStreak(int index) const { return streaks[static_cast<size_t>(index)]; }
@@ -47,7 +44,6 @@ private:
     void drawBoxes(float progress, float fade) const;
     void drawStreaks(float progress, float fade) const;
 
-    bool ready = false;
     std::vector<Vector3> boxPositions;
     std::vector<uint32_t> boxColours;
     std::vector<Streak> streaks;

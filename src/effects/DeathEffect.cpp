@@ -79,6 +79,7 @@ DeathEffect::DeathEffect() {
     buildTerrain(terrainPixels);
     buildFaceLight();
     buildParticles();
+    markBuilt();
 }
 
 void DeathEffect::buildParticles() {
@@ -144,12 +145,6 @@ void DeathEffect::buildFaceLight() {
     for (int j = 0; j < kFaceCount; ++j) {
         faceShade[j] = TerrainGrid::shadeFace(faces[j], rimDistance);
     }
-}
-
-bool DeathEffect::setTimes(uint32_t startTime, uint32_t endTime) {
-    start = startTime;
-    end = endTime;
-    return isBuilt();
 }
 
 void DeathEffect::update() { time = gTimer->demoTime(); }

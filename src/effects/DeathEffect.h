@@ -31,16 +31,11 @@ public:
     DeathEffect(const DeathEffect&) = delete;
     DeathEffect& operator=(const DeathEffect&) = delete;
 
-    // False when a picture was refused at construction: start-up must not go on.
-    bool setTimes(uint32_t startTime, uint32_t endTime) override;
     void update() override;
     void render() override;
-    void release() override {}
-    void hook() override {}
 
     void drawScene(float progress, float fade) override;
 
-    bool isBuilt() const { return particles != nullptr; }
     const Vector3& vertexPosition(int row, int column) const;
     const MeshFace& face(int index) const { return faces[index]; }
     float faceShadeAt(int index) const { return faceShade[index]; }

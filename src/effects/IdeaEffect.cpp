@@ -79,7 +79,7 @@ IdeaEffect::IdeaEffect() {
     buildParticles(particlePicture);
     buildCameraPaths();
     buildTerrain(terrainPicture);
-    ready = true;
+    markBuilt();
 }
 
 void IdeaEffect::buildParticles(const uint8_t* particlePicture) {
@@ -166,16 +166,10 @@ void IdeaEffect::buildTerrain(const uint8_t* terrainPicture) {
     }
 }
 
-bool IdeaEffect::setTimes(uint32_t startTime, uint32_t endTime) {
-    start = startTime;
-    end = endTime;
-    return ready;
-}
-
 void IdeaEffect::update() { time = gTimer->demoTime(); }
 
 void IdeaEffect::render() {
-    if (!ready) {
+    if (!isBuilt()) {
         return;
     }
     const float progress = effectProgress(time, start, end);

@@ -28,14 +28,10 @@ public:
     IdeaEffect();
     ~IdeaEffect() override = default;
 
-    // False when the constructor refused to build for want of a picture.
-    bool setTimes(uint32_t startTime, uint32_t endTime) override;
     void update() override;
     void render() override;
-    void release() override {}
-    void hook() override {}
 
-    bool isReady() const { return ready; }
+    bool isReady() const { return isBuilt(); }
     const PointPath& getEyePath() const { return eyePath; }
     const PointPath& getTargetPath() const { return targetPath; }
     const Particle& getParticle(int index) const { return particles[static_cast<size_t>(index)]; }
@@ -66,7 +62,6 @@ private:
     void drawTerrain(float fade) const;
     void drawParticle(const Particle& particle, float t, uint32_t colour, float fade) const;
 
-    bool ready = false;
     PointPath targetPath;
     PointPath eyePath;
     std::vector<MeshVertex> vertices;

@@ -83,6 +83,7 @@ LifeEffect::LifeEffect() {
     }
     buildTerrain(pixels);
     buildCreatures();
+    markBuilt();
 }
 
 void LifeEffect::buildCreatures() {
@@ -170,12 +171,6 @@ void LifeEffect::buildFaces(const uint8_t* pixels) {
         const float rim = TerrainGrid::shadeFace(faces[f], rimDistance);
         faceShade[f] = (shadeLight.dot(faces[f].normal) * 0.4f + 0.2f) * rim;
     }
-}
-
-bool LifeEffect::setTimes(uint32_t startTime, uint32_t endTime) {
-    start = startTime;
-    end = endTime;
-    return isBuilt();
 }
 
 void LifeEffect::update() { time = gTimer->demoTime(); }

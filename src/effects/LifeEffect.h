@@ -28,12 +28,8 @@ public:
     LifeEffect(const LifeEffect&) = delete;
     LifeEffect& operator=(const LifeEffect&) = delete;
 
-    // False when a picture was refused at construction: start-up must not go on.
-    bool setTimes(uint32_t startTime, uint32_t endTime) override;
     void update() override;
     void render() override;
-    void release() override {}
-    void hook() override {}
 
     // The full-size picture: terrain, then creatures; the glow captures the creatures alone.
     void drawScene(float progress, float fade) override;
@@ -41,7 +37,6 @@ public:
     // The credits picture at the lower right, drawn over the finished frame.
     void drawCredits(float progress) const;
 
-    bool isBuilt() const { return creatures != nullptr; }
     const LifeCreature& creature(int index) const { return creatures[index]; }
     uint32_t creatureColourAt(int index) const { return creatureColour[index]; }
     const Vector3& vertexPosition(int row, int column) const;

@@ -43,7 +43,7 @@ PalikkaEffect::PalikkaEffect() {
     }
     buildTables();
     pixels.assign(tunnel, tunnel + kPictureBytes);
-    ready = true;
+    markBuilt();
 }
 
 void PalikkaEffect::buildTables() {
@@ -63,16 +63,10 @@ void PalikkaEffect::buildTables() {
     }
 }
 
-bool PalikkaEffect::setTimes(uint32_t startTime, uint32_t endTime) {
-    start = startTime;
-    end = endTime;
-    return ready;
-}
-
 void PalikkaEffect::update() { time = gTimer->demoTime(); }
 
 void PalikkaEffect::render() {
-    if (!ready) {
+    if (!isBuilt()) {
         return;
     }
     const float progress = effectProgress(time, start, end);

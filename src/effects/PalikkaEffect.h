@@ -25,13 +25,10 @@ public:
     PalikkaEffect();
     ~PalikkaEffect() override = default;
 
-    bool setTimes(uint32_t startTime, uint32_t endTime) override;
     void update() override;
     void render() override;
-    void release() override {}
-    void hook() override {}
 
-    bool isReady() const { return ready; }
+    bool isReady() const { return isBuilt(); }
     int32_t getDistance(int row, int column) const { return distances[cellIndex(row, column)]; }
     int32_t getAngle(int row, int column) const { return angles[cellIndex(row, column)]; }
     const std::vector<uint8_t>& getPixels() const { return pixels; }
@@ -55,7 +52,6 @@ private:
     void drawBackdrop(float progress, float fade) const;
     void drawWall(float progress, float fade) const;
 
-    bool ready = false;
     std::vector<int32_t> distances;
     std::vector<int32_t> angles;
     std::vector<uint8_t> pixels;

@@ -68,6 +68,7 @@ PathsEffect::PathsEffect() {
         sampleColour[i] = packed::fromPixels(pixels, kColourOffset + i);
     }
     buildKnots();
+    markBuilt();
 }
 
 void PathsEffect::buildKnots() {
@@ -82,12 +83,6 @@ void PathsEffect::buildKnots() {
         knot.tangent = drawAngles() * kTangentLength;
         knot.tangentSpin = drawAngles() * kSpinRate;
     }
-}
-
-bool PathsEffect::setTimes(uint32_t startTime, uint32_t endTime) {
-    start = startTime;
-    end = endTime;
-    return isBuilt();
 }
 
 void PathsEffect::update() { time = gTimer->demoTime(); }

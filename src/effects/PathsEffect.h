@@ -26,16 +26,11 @@ public:
     PathsEffect(const PathsEffect&) = delete;
     PathsEffect& operator=(const PathsEffect&) = delete;
 
-    // False when the picture was refused at construction: start-up must not go on.
-    bool setTimes(uint32_t startTime, uint32_t endTime) override;
     void update() override;
     void render() override;
-    void release() override {}
-    void hook() override {}
 
     void drawScene(float progress, float fade) override;
 
-    bool isBuilt() const { return knots != nullptr; }
     const PathKnot& knot(int index) const { return knots[index]; }
     uint32_t sampleColourAt(int index) const { return sampleColour[index]; }
     // Rewrites the samples for a progress; returns how many were written.

@@ -48,7 +48,7 @@ SystemEffect::SystemEffect() {
                                                static_cast<uint32_t>(pixel[1]) << 8 |
                                                static_cast<uint32_t>(pixel[2]) << 16;
     }
-    ready = true;
+    markBuilt();
 }
 
 void SystemEffect::buildWalk() {
@@ -66,16 +66,10 @@ void SystemEffect::buildWalk() {
     }
 }
 
-bool SystemEffect::setTimes(uint32_t startTime, uint32_t endTime) {
-    start = startTime;
-    end = endTime;
-    return ready;
-}
-
 void SystemEffect::update() { time = gTimer->demoTime(); }
 
 void SystemEffect::render() {
-    if (!ready) {
+    if (!isBuilt()) {
         return;
     }
     const float progress = effectProgress(time, start, end);

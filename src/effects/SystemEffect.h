@@ -20,15 +20,12 @@ public:
     SystemEffect();
     ~SystemEffect() override = default;
 
-    bool setTimes(uint32_t startTime, uint32_t endTime) override;
     void update() override;
     void render() override;
-    void release() override {}
-    void hook() override {}
 
     void drawScene(float progress, float fade) override;
 
-    bool isReady() const { return ready; }
+    bool isReady() const { return isBuilt(); }
     const Vector3& getPoint(int index) const { return points[static_cast<size_t>(index)]; }
     uint32_t getPointColour(int index) const { return pointColours[static_cast<size_t>(index)]; }
 
@@ -37,7 +34,6 @@ public:
 private:
     void buildWalk();
 
-    bool ready = false;
     std::vector<Vector3> points;
     std::vector<uint32_t> pointColours;
 };

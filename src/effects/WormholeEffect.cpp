@@ -38,6 +38,7 @@ WormholeEffect::WormholeEffect() {
     copyPicture(pixels);
     buildGrid();
     buildParticles();
+    markBuilt();
 }
 
 void WormholeEffect::copyPicture(const uint8_t* pixels) {
@@ -83,12 +84,6 @@ void WormholeEffect::buildParticles() {
         particles[n] = Vector3((c - 0.5f) * kParticleSpread, (b - 0.5f) * kParticleSpread,
                                (a - 0.6f) * kParticleSpread);
     }
-}
-
-bool WormholeEffect::setTimes(uint32_t startTime, uint32_t endTime) {
-    start = startTime;
-    end = endTime;
-    return isBuilt();
 }
 
 void WormholeEffect::update() { time = gTimer->demoTime(); }

@@ -24,16 +24,11 @@ public:
     WormholeEffect(const WormholeEffect&) = delete;
     WormholeEffect& operator=(const WormholeEffect&) = delete;
 
-    // False when the picture was refused at construction: start-up must not go on.
-    bool setTimes(uint32_t startTime, uint32_t endTime) override;
     void update() override;
     void render() override;
-    void release() override {}
-    void hook() override {}
 
     void drawScene(float progress, float fade) override;
 
-    bool isBuilt() const { return pictureCopy != nullptr; }
     // Grid point (row, column).
     const MeshVertex& gridPoint(int row, int column) const;
     const Vector3& particle(int index) const { return particles[index]; }

@@ -8,12 +8,30 @@ class Effect {
 public:
     virtual ~Effect() = default;
 
-    virtual bool setTimes(uint32_t startTime, uint32_t endTime) = 0;
+    // Takes the window; false when the effect could not be built (a picture was refused),
+    // which ends start-up.
+    virtual bool setTimes(uint32_t startTime, uint32_t endTime) {
+        start = startTime;
+        end = endTime;
+        return built;
+    }
     virtual void update() = 0;
     virtual void render() = 0;
-    virtual void release() = 0;
-    virtual void hook() = 0;
+    // Nothing of an effect's own needs letting go before it is destroyed.
+    virtual void release() {}
+    // Never called.
+    virtual void hook() {}
+
+    // Whether the constructor built everything the effect draws from.
+    bool isBuilt() const { return built; }
 
     uint32_t start = 0;
     uint32_t end = 0;
+
+protected:
+    // An effect's constructor calls this once it holds everything it draws from.
+    void markBuilt() { built = true; }
+
+private:
+    bool built = false;
 };
