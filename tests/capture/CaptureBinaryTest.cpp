@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "capture/CaptureWorkFolder.h"
+#include "resources/Image.h"
+#include "resources/PngFile.h"
 
 namespace {
 
@@ -132,6 +134,27 @@ TEST(CaptureBinaryTest, APngFrameOfTheRangeIsWrittenWithoutTheMusic) {
     EXPECT_TRUE(fs::is_regular_file(frames / "frame-000000.png"));
     EXPECT_TRUE(fs::is_regular_file(frames / "frame-000001.png"));
     EXPECT_FALSE(fs::exists(frames / "frame-000002.png"));
+}
+
+// Far into the demo, where drawing every earlier frame first would take minutes.
+TEST(CaptureBinaryTest, AStillMidDemoIsWrittenAsAPngOfTheAskedSize) {
+    const fs::path still = captureWorkFolder() / "still.png";
+    fs::remove(still);
+    const Outcome outcome =
+        runCapture({"--width", "160", "--height", "120", "--at", "115000", "--png", still.string()}, "/nonexistent");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
+    Image image;
+    std::string error;
+    ASSERT_TRUE(PngFile::read(still.c_str(), image, error)) << error;
+    EXPECT_EQ(image.getWidth(), 160u);
+    EXPECT_EQ(image.getHeight(), 120u);
+    // The wormhole is on screen then: not a cleared frame.
+    const uint8_t* const pixels = image.getPixels();
+    bool lit = false;
+    for (size_t i = 0; i < size_t{160} * 120 * Image::kBytesPerPixel && !lit; i += Image::kBytesPerPixel) {
+        lit = pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0;
+    }
+    EXPECT_TRUE(lit);
 }
 
 struct FailureCase {

@@ -50,10 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
                      640, 480, 60, 101000, 101300, Output::Frames, "gap", true},
         AcceptedCase{{"--out", "a.mp4", "--no-audio", "--to", "1"},
                      640, 480, 60, 0, 1, Output::Video, "a.mp4", false},
+        // A still warms up the quick way unless asked otherwise; a range the exact way.
         AcceptedCase{{"--at", "196000", "--png", "end.png"},
-                     640, 480, 60, 0, 196000, Output::Still, "end.png", true},
+                     640, 480, 60, 0, 196000, Output::Still, "end.png", true, true},
+        AcceptedCase{{"--at", "115000", "--exact-warm-up", "--png", "x.png"},
+                     640, 480, 60, 0, 196000, Output::Still, "x.png", true, false},
+        AcceptedCase{{"--at", "115000", "--png", "x.png", "--quick-warm-up"},
+                     640, 480, 60, 0, 196000, Output::Still, "x.png", true, true},
         AcceptedCase{{"--from", "42500", "--quick-warm-up", "--frames", "f"},
                      640, 480, 60, 42500, 196000, Output::Frames, "f", true, true},
+        AcceptedCase{{"--from", "42500", "--exact-warm-up", "--frames", "f"},
+                     640, 480, 60, 42500, 196000, Output::Frames, "f", true, false},
         // A still or PNG frames have no 4:2:0 colour, so odd sizes are fine there.
         AcceptedCase{{"--width", "641", "--height", "17", "--frames", "odd"},
                      641, 17, 60, 0, 196000, Output::Frames, "odd", true},
@@ -97,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"--out", "a.mp4", "--frames", "dir"}, "choose one of"},
         RejectedCase{{"--frames", "dir", "--render-only"}, "choose one of"},
         RejectedCase{{"--out", ""}, "output path is empty"},
+        RejectedCase{{"--at", "1000", "--png", "x.png", "--quick-warm-up", "--exact-warm-up"},
+                     "choose one of --quick-warm-up and --exact-warm-up"},
         RejectedCase{{"--fullscreen"}, "unknown option \"--fullscreen\""}));
 
 TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
@@ -106,9 +115,13 @@ TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
     EXPECT_TRUE(options.help);
     const std::string usage = CaptureOptions::usage();
     for (const char* option : {"--width", "--height", "--fps", "--from", "--to", "--out", "--frames",
-                               "--no-audio", "--at", "--png", "--render-only", "--quick-warm-up"}) {
+                               "--no-audio", "--at", "--png", "--render-only", "--quick-warm-up",
+                               "--exact-warm-up"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
+    // Which warm-up each kind of request gets when none is asked for.
+    EXPECT_NE(usage.find("(the default for --at)"), std::string::npos);
+    EXPECT_NE(usage.find("for a range)"), std::string::npos);
 }
 
 }  // namespace

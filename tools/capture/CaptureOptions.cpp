@@ -57,6 +57,8 @@ struct Seen {
     bool at = false;
     bool png = false;
     bool renderOnly = false;
+    bool quickWarmUp = false;
+    bool exactWarmUp = false;
 };
 
 bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& options, Seen& seen,
@@ -94,7 +96,9 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
         } else if (option == "--no-audio") {
             options.audio = false;
         } else if (option == "--quick-warm-up") {
-            options.quickWarmUp = true;
+            seen.quickWarmUp = true;
+        } else if (option == "--exact-warm-up") {
+            seen.exactWarmUp = true;
         } else if (option == "--render-only") {
             seen.renderOnly = true;
         } else if (option == "--help" || option == "-h") {
@@ -134,6 +138,17 @@ bool chooseOutput(const Seen& seen, CaptureOptions& options, std::string& error)
     return true;
 }
 
+// One still is wanted in seconds, a recording exact to the pixel: each is the default for
+// its kind, and either can be asked for.
+bool chooseWarmUp(const Seen& seen, CaptureOptions& options, std::string& error) {
+    if (seen.quickWarmUp && seen.exactWarmUp) {
+        error = "choose one of --quick-warm-up and --exact-warm-up";
+        return false;
+    }
+    options.quickWarmUp = seen.quickWarmUp || (seen.at && !seen.exactWarmUp);
+    return true;
+}
+
 bool checkRequest(const CaptureOptions& options, std::string& error) {
     if (options.from >= options.to) {
         error = "the range is empty: --from " + std::to_string(options.from) +
@@ -166,13 +181,15 @@ bool CaptureOptions::parse(const std::vector<std::string>& arguments, CaptureOpt
     if (options.help) {
         return true;
     }
-    return chooseOutput(seen, options, error) && checkRequest(options, error);
+    return chooseOutput(seen, options, error) && chooseWarmUp(seen, options, error) &&
+           checkRequest(options, error);
 }
 
 const char* CaptureOptions::usage() {
     return "usage: kovaro-capture [--width W --height H] [--fps N] [--from MS --to MS]\n"
            "                      [--out FILE.mp4 | --frames DIR | --render-only] [--no-audio]\n"
-           "       kovaro-capture [--width W --height H] --at MS --png FILE\n"
+           "                      [--quick-warm-up | --exact-warm-up]\n"
+           "       kovaro-capture [--width W --height H] --at MS --png FILE [--exact-warm-up]\n"
            "\n"
            "Renders the demo without a display at a fixed frame rate, from the folder that\n"
            "holds gfx/ and sound/. Frame i shows demo time FROM + i * 1000 / N ms.\n"
@@ -185,7 +202,11 @@ const char* CaptureOptions::usage() {
            "  --no-audio             a video without the music\n"
            "  --at MS --png FILE     one frame at demo time MS as a PNG file\n"
            "  --render-only          render the frames and write nothing (for timing)\n"
-           "  --quick-warm-up        before a range that starts later than 0, draw samples of the\n"
-           "                         earlier effects unseen instead of every earlier frame:\n"
-           "                         far quicker, but a few frames may differ in some pixels\n";
+           "\n"
+           "Before frames later than 0 the demo is warmed up unseen, one of two ways:\n"
+           "  --quick-warm-up        draw samples of the earlier effects: seconds, and exact up\n"
+           "                         to one colour level in some pixels (the default for --at)\n"
+           "  --exact-warm-up        draw every earlier frame, as a capture from 0 does: up to\n"
+           "                         minutes, and the same frames pixel for pixel (the default\n"
+           "                         for a range)\n";
 }

@@ -28,8 +28,9 @@ public:
     Output output = Output::Video;
     std::string path = "out/kovaro.mp4";
     bool audio = true;
-    // Before a range that starts later than 0, draw samples of each earlier effect instead
-    // of every earlier frame: far quicker, and not always exact to the pixel.
+    // Before frames later than 0, draw samples of each earlier effect instead of every
+    // earlier frame: seconds instead of minutes, exact up to one colour level in some pixels.
+    // The default for a still; a range warms up exactly unless asked.
     bool quickWarmUp = false;
     bool help = false;
 

@@ -16,7 +16,8 @@ class ProgressLine;
 // range restore it. And, while an effect leaves the depth mask off, the depth buffer, which
 // the next frame's clear then keeps: then every frame since it was last emptied is drawn
 // again, from the start of the effect where that happened. A few frames still differ in some
-// pixels from a run that drew everything, hence the exact way as the default.
+// pixels, by one colour level, from a run that drew everything: the exact way is the default
+// for a recording, the samples for a single still.
 class WarmUp {
 public:
     // The samples. False when stopped or when the demo could not be started again (error
