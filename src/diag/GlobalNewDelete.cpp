@@ -1,8 +1,17 @@
 // The program's replacements of every global allocation and deallocation operator: all of
 // them go through the process tracker, so no block is ever freed by another allocator.
 // Over-aligned forms are tracked too; the tracker aligns inside its own block.
+//
+// The libraries in the process call these operators as well. Whose code asks is told by the
+// operator's return address (isOwnCode): it lies in the executable image (the core library is
+// linked in statically) for the program's code and every template it instantiates, the
+// standard containers included, and in a shared library for the GL driver, the dialog toolkit
+// and the C++ runtime's compiled part. A flag set while our code runs would also cover the
+// libraries it calls into, and a heap of their own would need the same test to be chosen. The
+// answer is kept with each block, since either side may free what the other allocated.
 
 #include "diag/MemoryTracker.h"
+#include "diag/OwnCode.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -57,17 +66,28 @@ public:
 
 const TrackerStartUp gTrackerStartUp;
 
-void* trackedNew(AllocationType type, std::size_t size, std::size_t alignment = MemoryTracker::kDefaultAlignment)
+RequestOrigin originOf(const void* caller)
 {
-    registerExitHandlerOnce();
-    return gProcessTracker.operatorNew(type, size, alignment);
+    return isOwnCode(caller) ? RequestOrigin::Own : RequestOrigin::Foreign;
 }
 
-void* trackedNewNothrow(AllocationType type, std::size_t size,
+void* trackedNew(const void* caller, AllocationType type, std::size_t size,
+                 std::size_t alignment = MemoryTracker::kDefaultAlignment)
+{
+    registerExitHandlerOnce();
+    return gProcessTracker.operatorNew(type, size, alignment, originOf(caller));
+}
+
+void* trackedNewNothrow(const void* caller, AllocationType type, std::size_t size,
                         std::size_t alignment = MemoryTracker::kDefaultAlignment) noexcept
 {
     registerExitHandlerOnce();
-    return gProcessTracker.operatorNewNothrow(type, size, alignment);
+    return gProcessTracker.operatorNewNothrow(type, size, alignment, originOf(caller));
+}
+
+void trackedDelete(const void* caller, AllocationType type, void* address) noexcept
+{
+    gProcessTracker.operatorDelete(type, address, originOf(caller));
 }
 
 std::size_t alignmentOf(std::align_val_t alignment)
@@ -88,100 +108,100 @@ MemoryTracker& MemoryTracker::process()
 
 void* operator new(std::size_t size)
 {
-    return trackedNew(AllocationType::New, size);
+    return trackedNew(__builtin_return_address(0), AllocationType::New, size);
 }
 
 void* operator new[](std::size_t size)
 {
-    return trackedNew(AllocationType::NewArray, size);
+    return trackedNew(__builtin_return_address(0), AllocationType::NewArray, size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(AllocationType::New, size);
+    return trackedNewNothrow(__builtin_return_address(0), AllocationType::New, size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(AllocationType::NewArray, size);
+    return trackedNewNothrow(__builtin_return_address(0), AllocationType::NewArray, size);
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return trackedNew(AllocationType::New, size, alignmentOf(alignment));
+    return trackedNew(__builtin_return_address(0), AllocationType::New, size, alignmentOf(alignment));
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return trackedNew(AllocationType::NewArray, size, alignmentOf(alignment));
+    return trackedNew(__builtin_return_address(0), AllocationType::NewArray, size, alignmentOf(alignment));
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(AllocationType::New, size, alignmentOf(alignment));
+    return trackedNewNothrow(__builtin_return_address(0), AllocationType::New, size, alignmentOf(alignment));
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(AllocationType::NewArray, size, alignmentOf(alignment));
+    return trackedNewNothrow(__builtin_return_address(0), AllocationType::NewArray, size, alignmentOf(alignment));
 }
 
 void operator delete(void* address) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::Delete, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::DeleteArray, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::size_t) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::Delete, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::size_t) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::DeleteArray, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, const std::nothrow_t&) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::Delete, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, const std::nothrow_t&) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::DeleteArray, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::align_val_t) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::Delete, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::align_val_t) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::DeleteArray, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::size_t, std::align_val_t) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::Delete, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::size_t, std::align_val_t) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::DeleteArray, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::Delete, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    gProcessTracker.operatorDelete(AllocationType::DeleteArray, address);
+    trackedDelete(__builtin_return_address(0), AllocationType::DeleteArray, address);
 }

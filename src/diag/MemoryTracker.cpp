@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iterator>
 #include <limits>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -54,21 +55,6 @@ thread_local bool tInsideTracker = false;
 class BadAllocation : public std::bad_alloc {
 public:
     const char* what() const noexcept override { return "bad allocation"; }
-};
-
-class SpinGuard {
-public:
-    explicit SpinGuard(std::atomic_flag& flag) : flag_(flag)
-    {
-        while (flag_.test_and_set(std::memory_order_acquire)) {
-        }
-    }
-    ~SpinGuard() { flag_.clear(std::memory_order_release); }
-    SpinGuard(const SpinGuard&) = delete;
-    SpinGuard& operator=(const SpinGuard&) = delete;
-
-private:
-    std::atomic_flag& flag_;
 };
 
 // Repeats pattern as little-endian 32-bit words; a final partial word takes its low bytes.
@@ -127,6 +113,17 @@ unsigned char* alignUp(unsigned char* address, std::size_t alignment)
     return address + (aligned - value);
 }
 
+std::tm localTimeOf(std::time_t time)
+{
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &time);
+#else
+    localtime_r(&time, &local);
+#endif
+    return local;
+}
+
 } // namespace
 
 MemoryTracker::InternalScope::InternalScope() : wasInside_(tInsideTracker)
@@ -174,12 +171,13 @@ void MemoryTracker::release()
         bucket = nullptr;
     }
     liveUnitCount_ = 0;
+    ownLiveUnitCount_ = 0;
     freeReservoir();
     {
-        const SpinGuard guard(untrackedLock_);
-        for (void*& block : untrackedBlocks_) {
-            std::free(block);
-            block = nullptr;
+        const std::lock_guard guard(untrackedLock_);
+        for (UntrackedBlock& block : untrackedBlocks_) {
+            std::free(block.actualAddress);
+            block = UntrackedBlock{};
         }
         untrackedCount_.store(0, std::memory_order_release);
     }
@@ -188,7 +186,7 @@ void MemoryTracker::release()
 }
 
 void* MemoryTracker::allocate(const char* file, int line, const char* function, AllocationType type,
-                              std::size_t size, std::size_t alignment)
+                              std::size_t size, std::size_t alignment, RequestOrigin origin)
 {
     if (tInsideTracker) {
         return allocateUntracked(size, alignment);
@@ -197,14 +195,15 @@ void* MemoryTracker::allocate(const char* file, int line, const char* function, 
     const std::lock_guard lock(mutex_);
     ++allocationCounter_;
     void* block = nullptr;
-    if (const char* failure = trackNewBlock(file, line, function, type, size, alignment, &block)) {
-        appendLogLine(failure);
+    if (const char* failure = trackNewBlock(file, line, function, type, size, alignment, origin, &block)) {
+        appendProblemLine(origin, failure);
         return nullptr;
     }
     return block;
 }
 
-void MemoryTracker::deallocate(const char*, int, const char*, AllocationType, void* address)
+void MemoryTracker::deallocate(const char*, int, const char*, AllocationType, void* address,
+                               RequestOrigin origin)
 {
     // The kind of deallocation is not checked against the kind of allocation.
     if (releaseUntracked(address)) {
@@ -219,7 +218,7 @@ void MemoryTracker::deallocate(const char*, int, const char*, AllocationType, vo
     const std::lock_guard lock(mutex_);
     AllocationUnit* const unit = findUnit(address);
     if (unit == nullptr) {
-        appendLogLine(kNeverAllocated);
+        appendProblemLine(origin, kNeverAllocated);
         return;
     }
     fillWithPattern(unit->reportedAddress, unit->reportedSize, kReleasedFill);
@@ -227,6 +226,9 @@ void MemoryTracker::deallocate(const char*, int, const char*, AllocationType, vo
     std::free(unit->actualAddress);
     unlinkUnit(unit);
     --liveUnitCount_;
+    if (unit->origin == RequestOrigin::Own) {
+        --ownLiveUnitCount_;
+    }
     *unit = AllocationUnit{};
     unit->next = freeUnits_;
     freeUnits_ = unit;
@@ -236,11 +238,12 @@ void MemoryTracker::deallocate(const char*, int, const char*, AllocationType, vo
     }
 }
 
-void* MemoryTracker::operatorNew(AllocationType type, std::size_t size, std::size_t alignment)
+void* MemoryTracker::operatorNew(AllocationType type, std::size_t size, std::size_t alignment,
+                                 RequestOrigin origin)
 {
     const std::size_t requested = size == 0 ? 1 : size;
     for (;;) {
-        if (void* const block = allocate(nullptr, 0, nullptr, type, requested, alignment)) {
+        if (void* const block = allocate(nullptr, 0, nullptr, type, requested, alignment, origin)) {
             return block;
         }
         const std::new_handler handler = std::get_new_handler();
@@ -252,19 +255,19 @@ void* MemoryTracker::operatorNew(AllocationType type, std::size_t size, std::siz
 }
 
 void* MemoryTracker::operatorNewNothrow(AllocationType type, std::size_t size,
-                                        std::size_t alignment) noexcept
+                                        std::size_t alignment, RequestOrigin origin) noexcept
 {
     try {
-        return operatorNew(type, size, alignment);
+        return operatorNew(type, size, alignment, origin);
     } catch (...) {
         return nullptr;
     }
 }
 
-void MemoryTracker::operatorDelete(AllocationType type, void* address) noexcept
+void MemoryTracker::operatorDelete(AllocationType type, void* address, RequestOrigin origin) noexcept
 {
     if (address != nullptr) {
-        deallocate(nullptr, 0, nullptr, type, address);
+        deallocate(nullptr, 0, nullptr, type, address, origin);
     }
 }
 
@@ -334,7 +337,7 @@ std::uint32_t MemoryTracker::unusedBytes(const AllocationUnit& unit)
 
 const char* MemoryTracker::trackNewBlock(const char* file, int line, const char* function,
                                          AllocationType type, std::size_t size,
-                                         std::size_t alignment, void** block)
+                                         std::size_t alignment, RequestOrigin origin, void** block)
 {
     if (freeUnits_ == nullptr && !refillFreeUnits()) {
         return kUnitStorageFailure;
@@ -362,6 +365,7 @@ const char* MemoryTracker::trackNewBlock(const char* file, int line, const char*
     unit->sourceLine = line;
     unit->allocationType = type;
     unit->allocationNumber = static_cast<std::int32_t>(allocationCounter_);
+    unit->origin = origin;
 
     AllocationUnit*& bucket = hashTable_[bucketOf(unit->reportedAddress)];
     unit->next = bucket;
@@ -370,6 +374,9 @@ const char* MemoryTracker::trackNewBlock(const char* file, int line, const char*
     }
     bucket = unit;
     ++liveUnitCount_;
+    if (origin == RequestOrigin::Own) {
+        ++ownLiveUnitCount_;
+    }
 
     fillWithPattern(unit->reportedAddress, size, kFreshFill);
     writeGuards(unit->reportedAddress, size);
@@ -445,29 +452,37 @@ void MemoryTracker::appendLogLine(const char* text)
     std::fclose(file);
 }
 
+void MemoryTracker::appendProblemLine(RequestOrigin origin, const char* text)
+{
+    if (origin == RequestOrigin::Own) {
+        appendLogLine(text);
+    }
+}
+
 void MemoryTracker::writeLeakReportLocked()
 {
     std::FILE* const file = std::fopen(leakReportPath_, "w+b");
     if (file == nullptr) {
         return;
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = localTimeOf(std::time(nullptr));
 
     std::fputs(kRuleLine, file);
     std::fprintf(file, kTitleFormat, local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
                  local.tm_hour, local.tm_min, local.tm_sec);
     std::fputs(kRuleLine, file);
     std::fputs("\r\n\r\n", file);
-    if (liveUnitCount_ != 0) {
-        std::fprintf(file, kLeakCountFormat, liveUnitCount_, liveUnitCount_ == 1 ? "" : "s");
+    if (ownLiveUnitCount_ != 0) {
+        std::fprintf(file, kLeakCountFormat, ownLiveUnitCount_, ownLiveUnitCount_ == 1 ? "" : "s");
     } else {
         std::fputs(kNoLeaks, file);
-        freeReservoir();
+        // Foreign blocks may still be live: their units must stay.
+        if (liveUnitCount_ == 0) {
+            freeReservoir();
+        }
     }
     std::fputs("\r\n", file);
-    if (liveUnitCount_ != 0) {
+    if (ownLiveUnitCount_ != 0) {
         writeLeakTable(file);
     }
     std::fclose(file);
@@ -481,6 +496,9 @@ void MemoryTracker::writeLeakTable(std::FILE* file) const
     char owner[3 * kNameCapacity];
     for (const AllocationUnit* bucket : hashTable_) {
         for (const AllocationUnit* unit = bucket; unit != nullptr; unit = unit->next) {
+            if (unit->origin != RequestOrigin::Own) {
+                continue;
+            }
             std::snprintf(owner, sizeof owner, kOwnerFormat, unit->sourceFile, unit->sourceLine,
                           unit->sourceFunc);
             std::fprintf(file, kLeakRowFormat, unit->allocationNumber,
@@ -494,19 +512,26 @@ void MemoryTracker::writeLeakTable(std::FILE* file) const
 
 void* MemoryTracker::allocateUntracked(std::size_t size, std::size_t alignment)
 {
-    void* block = nullptr;
-    if (posix_memalign(&block, effectiveAlignment(alignment), size == 0 ? 1 : size) != 0) {
+    const std::size_t blockAlignment = effectiveAlignment(alignment);
+    const std::size_t requested = size == 0 ? 1 : size;
+    if (requested > std::numeric_limits<std::size_t>::max() - blockAlignment) {
         return nullptr;
     }
-    const SpinGuard guard(untrackedLock_);
-    for (void*& slot : untrackedBlocks_) {
-        if (slot == nullptr) {
-            slot = block;
+    // Aligned by hand: the platforms' aligned allocators disagree on how such blocks are freed.
+    auto* const actualAddress = static_cast<unsigned char*>(std::malloc(requested + blockAlignment - 1));
+    if (actualAddress == nullptr) {
+        return nullptr;
+    }
+    unsigned char* const reportedAddress = alignUp(actualAddress, blockAlignment);
+    const std::lock_guard guard(untrackedLock_);
+    for (UntrackedBlock& slot : untrackedBlocks_) {
+        if (slot.actualAddress == nullptr) {
+            slot = UntrackedBlock{actualAddress, reportedAddress};
             untrackedCount_.fetch_add(1, std::memory_order_release);
-            return block;
+            return reportedAddress;
         }
     }
-    std::free(block);
+    std::free(actualAddress);
     return nullptr;
 }
 
@@ -515,20 +540,18 @@ bool MemoryTracker::releaseUntracked(void* address)
     if (address == nullptr || untrackedCount_.load(std::memory_order_acquire) == 0) {
         return false;
     }
-    bool found = false;
+    void* actualAddress = nullptr;
     {
-        const SpinGuard guard(untrackedLock_);
-        for (void*& slot : untrackedBlocks_) {
-            if (slot == address) {
-                slot = nullptr;
+        const std::lock_guard guard(untrackedLock_);
+        for (UntrackedBlock& slot : untrackedBlocks_) {
+            if (slot.actualAddress != nullptr && slot.reportedAddress == address) {
+                actualAddress = slot.actualAddress;
+                slot = UntrackedBlock{};
                 untrackedCount_.fetch_sub(1, std::memory_order_release);
-                found = true;
                 break;
             }
         }
     }
-    if (found) {
-        std::free(address);
-    }
-    return found;
+    std::free(actualAddress);
+    return actualAddress != nullptr;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "diag/SpinLock.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 
 // Kinds of allocation and deallocation; the values index the method names of the leak report.
 enum class AllocationType : std::int32_t {
@@ -19,10 +20,21 @@ enum class AllocationType : std::int32_t {
     Free = 8,
 };
 
+// Whose code made a request: the program's own, or a library's inside the process.
+enum class RequestOrigin : std::uint8_t {
+    Own,
+    Foreign,
+};
+
 // Debug allocator behind every operator new and delete of the program: each block sits between
 // guard words, is filled with a marker on the way in and on the way out, and is recorded in a
 // hash table so that a double or foreign delete is reported to "memory.log" instead of corrupting
 // the heap, and every block still live at exit is listed in "memleaks.log".
+//
+// The libraries in the process (GL driver, dialog toolkit, C++ runtime) allocate through the
+// same operators. Their blocks are served, guarded and recorded alike, so that either side may
+// free what the other allocated, but they are marked foreign: the report lists and counts only
+// the program's own blocks, and "memory.log" only the problems of the program's own requests.
 //
 // The process-wide instance (process()) needs no construction: it is constant-initialised and
 // never destroyed, so it serves static initialisers and keeps working after main returns. Other
@@ -54,19 +66,23 @@ public:
     // Frees every block still live and all bookkeeping; the tracker is empty afterwards.
     void release();
 
-    // file, line and function name the owner; null names read "??".
+    // file, line and function name the owner; null names read "??". origin is whose code asks.
     void* allocate(const char* file, int line, const char* function, AllocationType type,
-                   std::size_t size, std::size_t alignment = kDefaultAlignment);
+                   std::size_t size, std::size_t alignment = kDefaultAlignment,
+                   RequestOrigin origin = RequestOrigin::Own);
     void deallocate(const char* file, int line, const char* function, AllocationType type,
-                    void* address);
+                    void* address, RequestOrigin origin = RequestOrigin::Own);
 
     // What the global operators do: size 0 becomes 1, a failed request runs the new-handler
     // and retries, and without a handler throws std::bad_alloc; null is ignored on delete.
     void* operatorNew(AllocationType type, std::size_t size,
-                      std::size_t alignment = kDefaultAlignment);
+                      std::size_t alignment = kDefaultAlignment,
+                      RequestOrigin origin = RequestOrigin::Own);
     void* operatorNewNothrow(AllocationType type, std::size_t size,
-                             std::size_t alignment = kDefaultAlignment) noexcept;
-    void operatorDelete(AllocationType type, void* address) noexcept;
+                             std::size_t alignment = kDefaultAlignment,
+                             RequestOrigin origin = RequestOrigin::Own) noexcept;
+    void operatorDelete(AllocationType type, void* address,
+                        RequestOrigin origin = RequestOrigin::Own) noexcept;
 
     void writeLeakReport();
     void logLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -114,6 +130,7 @@ private:
         bool breakOnDealloc;
         bool breakOnRealloc;
         std::int32_t allocationNumber;
+        RequestOrigin origin;
         AllocationUnit* next;
         AllocationUnit* prev;
     };
@@ -123,25 +140,28 @@ private:
 
     const char* trackNewBlock(const char* file, int line, const char* function,
                               AllocationType type, std::size_t size, std::size_t alignment,
-                              void** block);
+                              RequestOrigin origin, void** block);
     bool refillFreeUnits();
     AllocationUnit* findUnit(const void* reportedAddress) const;
     void unlinkUnit(AllocationUnit* unit);
     void freeReservoir();
     void appendLogLine(const char* text);
+    void appendProblemLine(RequestOrigin origin, const char* text);
     void writeLeakReportLocked();
     void writeLeakTable(std::FILE* file) const;
 
     void* allocateUntracked(std::size_t size, std::size_t alignment);
     bool releaseUntracked(void* address);
 
-    mutable std::mutex mutex_;
+    mutable SpinLock mutex_;
     AllocationUnit* hashTable_[kHashBuckets] = {};
     AllocationUnit* freeUnits_ = nullptr;
     AllocationUnit** reservoir_ = nullptr;
     std::size_t reservoirBlocks_ = 0;
     std::uint64_t allocationCounter_ = 0;
     std::int32_t liveUnitCount_ = 0;
+    // The program's own among them: what the report lists.
+    std::int32_t ownLiveUnitCount_ = 0;
     bool exitFlag_ = false;
     bool clearLogFlag_ = true;
     char memoryLogPath_[kPathCapacity] = "memory.log";
@@ -150,7 +170,11 @@ private:
 
     // Blocks served while the tracker was re-entered; a spin flag guards them because the
     // re-entering thread may already hold mutex_.
-    std::atomic_flag untrackedLock_;
+    struct UntrackedBlock {
+        void* actualAddress;
+        void* reportedAddress;
+    };
+    SpinLock untrackedLock_;
     std::atomic<int> untrackedCount_ = 0;
-    void* untrackedBlocks_[kUntrackedCapacity] = {};
+    UntrackedBlock untrackedBlocks_[kUntrackedCapacity] = {};
 };

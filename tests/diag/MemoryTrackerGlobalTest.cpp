@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <atomic>
 #include <cinttypes>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -144,6 +146,52 @@ TEST(MemoryTrackerGlobalTest, ExitingProcessReportsTheBlocksItNeverDeleted)
     });
     ASSERT_NE(row, lines.end()) << "no row for " << reportedColumn;
     EXPECT_NE(row->find(" new[]       N       N    "), std::string::npos) << *row;
+}
+
+// The address as the report's Addr Reported column prints it, with the separators around it.
+std::string reportedColumn(const void* address)
+{
+    char column[32];
+    std::snprintf(column, sizeof column, " 0x%016" PRIXPTR " ", reinterpret_cast<std::uintptr_t>(address));
+    return column;
+}
+
+TEST(MemoryTrackerGlobalTest, ReportAtExitListsTheProgramsBlocksAndNotTheRuntimes)
+{
+    // The C++ runtime's compiled part builds an error text with its own string code; the same
+    // text copied by our code is ours. Both are left live at exit.
+    const ScratchDirectory scratch;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (chdir(scratch.path().c_str()) != 0) {
+            _exit(2);
+        }
+        {
+            // Made by the runtime, freed by our code.
+            const std::string passing = std::generic_category().message(ENOENT);
+        }
+        auto* const runtimes = new std::string(std::generic_category().message(ENOENT));
+        auto* const ours = new std::string(*runtimes + *runtimes);
+        std::FILE* addresses = std::fopen("addresses", "wb");
+        std::fprintf(addresses, "%s\n%s\n", reportedColumn(runtimes->data()).c_str(),
+                     reportedColumn(ours->data()).c_str());
+        std::fclose(addresses);
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string addresses = scratch.read("addresses").value_or("\n");
+    const std::string runtimesColumn = addresses.substr(0, addresses.find('\n'));
+    const std::string oursColumn = addresses.substr(addresses.find('\n') + 1, runtimesColumn.size());
+    const std::string report = scratch.read("memleaks.log").value_or("");
+    EXPECT_EQ(report.find(runtimesColumn), std::string::npos) << "the runtime's block is listed";
+    EXPECT_NE(report.find(oursColumn), std::string::npos) << "our block is not listed";
+    EXPECT_EQ(scratch.read("memory.log"), std::nullopt);
 }
 
 TEST(MemoryTrackerGlobalTest, ChildForkedWhileOtherThreadsAllocateCanAllocate)

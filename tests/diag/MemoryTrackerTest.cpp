@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -120,6 +121,17 @@ protected:
     void deallocate(void* address, AllocationType type = AllocationType::Delete)
     {
         tracker_->deallocate(nullptr, 0, nullptr, type, address);
+    }
+
+    void* allocateFor(RequestOrigin origin, std::size_t size)
+    {
+        return tracker_->allocate(nullptr, 0, nullptr, AllocationType::New, size,
+                                  MemoryTracker::kDefaultAlignment, origin);
+    }
+
+    void deallocateFor(RequestOrigin origin, void* address)
+    {
+        tracker_->deallocate(nullptr, 0, nullptr, AllocationType::Delete, address, origin);
     }
 
     std::vector<std::string> reportLines()
@@ -466,6 +478,84 @@ TEST_F(MemoryTrackerTest, AllocationCountAdvancesWithEveryRequestIncludingFailed
     EXPECT_EQ(sorted(leakRows(reportLines())),
               sorted({rowText({1, first, 8, 8, "new", kNoOwner}),
                       rowText({3, third, 8, 8, "new", kNoOwner})}));
+}
+
+// Blocks of the libraries in the process: served like the program's, left out of the report.
+
+TEST_F(MemoryTrackerTest, ForeignBlocksAreGuardedButLeftOutOfTheReport)
+{
+    void* own = allocate(24);
+    void* foreign = allocateFor(RequestOrigin::Foreign, 40);
+    EXPECT_TRUE(tracker().owns(foreign));
+    EXPECT_EQ(bytesAt(foreign, -static_cast<std::ptrdiff_t>(kGuard), kGuard), repeated(kPrefixBytes, kGuard));
+    EXPECT_EQ(bytesAt(foreign, 40, kGuard), repeated(kSuffixBytes, kGuard));
+
+    const std::vector<std::string> lines = reportLines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[5], "1 memory leak found:");
+    EXPECT_EQ(leakRows(lines), (std::vector<std::string>{rowText({1, own, 24, 24, "new", kNoOwner})}));
+}
+
+struct CrossFreeCase {
+    const char* name;
+    RequestOrigin allocatedBy;
+    RequestOrigin freedBy;
+};
+
+class MemoryTrackerCrossFreeTest : public MemoryTrackerTest,
+                                   public ::testing::WithParamInterface<CrossFreeCase> {};
+
+TEST_P(MemoryTrackerCrossFreeTest, EitherSideFreesWhatTheOtherAllocated)
+{
+    const CrossFreeCase& freeCase = GetParam();
+    void* block = allocateFor(freeCase.allocatedBy, 48);
+    deallocateFor(freeCase.freedBy, block);
+    EXPECT_FALSE(tracker().owns(block));
+    EXPECT_EQ(reportLines().at(5), "Congratulations! No memory leaks found!");
+    EXPECT_EQ(scratch_.read(kMemoryLog), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, MemoryTrackerCrossFreeTest,
+    ::testing::Values(CrossFreeCase{"ownFreedByLibrary", RequestOrigin::Own, RequestOrigin::Foreign},
+                      CrossFreeCase{"libraryFreedByOwn", RequestOrigin::Foreign, RequestOrigin::Own},
+                      CrossFreeCase{"libraryFreedByLibrary", RequestOrigin::Foreign, RequestOrigin::Foreign}),
+    [](const ::testing::TestParamInfo<CrossFreeCase>& info) { return std::string(info.param.name); });
+
+struct ProblemCase {
+    const char* name;
+    RequestOrigin origin;
+    std::optional<std::string> memoryLog;
+};
+
+class MemoryTrackerProblemTest : public MemoryTrackerTest, public ::testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(MemoryTrackerProblemTest, OnlyTheProgramsOwnProblemsAreLogged)
+{
+    const ProblemCase& problem = GetParam();
+    void* block = allocateFor(problem.origin, 32);
+    deallocateFor(problem.origin, block);
+    deallocateFor(problem.origin, block);
+    EXPECT_EQ(allocateFor(problem.origin, kHuge), nullptr);
+    EXPECT_EQ(scratch_.read(kMemoryLog), problem.memoryLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, MemoryTrackerProblemTest,
+    ::testing::Values(ProblemCase{"own", RequestOrigin::Own, std::string(kNeverAllocatedLine) + kOutOfMemoryLine},
+                      ProblemCase{"library", RequestOrigin::Foreign, std::nullopt}),
+    [](const ::testing::TestParamInfo<ProblemCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MemoryTrackerTest, LeakFreeReportKeepsTheRecordsOfLiveForeignBlocks)
+{
+    void* foreign = allocateFor(RequestOrigin::Foreign, 16);
+    EXPECT_EQ(reportLines().at(5), "Congratulations! No memory leaks found!");
+    void* own = allocate(16);
+    EXPECT_TRUE(tracker().owns(foreign));
+    deallocateFor(RequestOrigin::Foreign, foreign);
+    EXPECT_FALSE(tracker().owns(foreign));
+    EXPECT_EQ(leakRows(reportLines()), (std::vector<std::string>{rowText({2, own, 16, 16, "new", kNoOwner})}));
+    EXPECT_EQ(scratch_.read(kMemoryLog), std::nullopt);
 }
 
 } // namespace

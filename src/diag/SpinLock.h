@@ -1,0 +1,26 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+// A lock that is constant-initialised and trivially destroyed on every platform, as the memory
+// tracker's must be: it serves allocations before any constructor has run and after every
+// destructor. (Where threads are Windows' own, std::mutex is neither.) Waiters yield, so a
+// thread holding it while filling a large block does not starve the others.
+class SpinLock {
+public:
+    constexpr SpinLock() = default;
+    SpinLock(const SpinLock&) = delete;
+    SpinLock& operator=(const SpinLock&) = delete;
+
+    void lock()
+    {
+        while (flag_.test_and_set(std::memory_order_acquire)) {
+            std::this_thread::yield();
+        }
+    }
+    void unlock() { flag_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag_;
+};
