@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 // Kinds of allocation and deallocation; the values index the method names of the leak report.
 enum class AllocationType : std::int32_t {
@@ -153,7 +154,13 @@ private:
     void* allocateUntracked(std::size_t size, std::size_t alignment);
     bool releaseUntracked(void* address);
 
-    mutable SpinLock mutex_;
+#ifdef _WIN32
+    // The threads library there has no constant-initialised mutex.
+    using Lock = SpinLock;
+#else
+    using Lock = std::mutex;
+#endif
+    mutable Lock mutex_;
     AllocationUnit* hashTable_[kHashBuckets] = {};
     AllocationUnit* freeUnits_ = nullptr;
     AllocationUnit** reservoir_ = nullptr;

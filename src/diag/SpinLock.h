@@ -4,9 +4,9 @@
 #include <thread>
 
 // A lock that is constant-initialised and trivially destroyed on every platform, as the memory
-// tracker's must be: it serves allocations before any constructor has run and after every
-// destructor. (Where threads are Windows' own, std::mutex is neither.) Waiters yield, so a
-// thread holding it while filling a large block does not starve the others.
+// tracker's locks must be: they serve allocations before any constructor has run and after
+// every destructor (with Windows' threads, std::mutex is neither). Waiters yield, so a thread
+// holding it for a while does not starve the others.
 class SpinLock {
 public:
     constexpr SpinLock() = default;

@@ -112,6 +112,11 @@ case "$scenario" in
     else
       [ "$(row "Can't load file: Sound suppor disabled")" = 0 ] || fail "sound was off"
     fi
+    # The report and the problem log speak of the program's own blocks: a normal run leaves
+    # none behind and has no problem to log (the libraries' blocks are not counted).
+    grep -q -F "Congratulations! No memory leaks found!" memleaks.log ||
+      fail "memleaks.log reports leaks: $(sed -n 6p memleaks.log)"
+    [ ! -e memory.log ] || fail "memory.log has errors: $(head -n 3 memory.log)"
     ;;
   decline)
     in_order "Log::create(char *name) Successful!" "Log::free() Instance deleted."
