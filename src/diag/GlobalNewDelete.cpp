@@ -44,12 +44,13 @@ void registerExitHandlerOnce()
     }
 }
 
-void lockTrackerForFork()
+// Unused on Windows, which has no fork: there pthread_atfork is a macro that drops them.
+[[maybe_unused]] void lockTrackerForFork()
 {
     gProcessTracker.lockForFork();
 }
 
-void unlockTrackerAfterFork()
+[[maybe_unused]] void unlockTrackerAfterFork()
 {
     gProcessTracker.unlockAfterFork();
 }
