@@ -6,7 +6,7 @@
 namespace {
 
 // "lista on jo tyhjä": the a-umlaut is the Windows-1252 byte 0xE4.
-constexpr const char* kEmptyListError = "List Error: (Node)head = NULL, lista on jo tyh\xE4j\xE4\n";
+constexpr const char* kEmptyListError = "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n";
 
 bool hasName(const Node* node, const char* name) {
     return node != nullptr && std::strcmp(node->name, name) == 0;

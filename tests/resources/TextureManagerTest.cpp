@@ -252,7 +252,7 @@ TEST(TextureManagerRelease, EmptyManagerPrintsTheListMessageAndStillFreesItself)
     ASSERT_NE(TextureManager::create(), nullptr);
     ::testing::internal::CaptureStdout();
     const bool logged = TextureManager::release(log);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "List Error: (Node)head = NULL, lista on jo tyh\xE4j\xE4\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n");
     EXPECT_TRUE(logged);
     EXPECT_EQ(gTextureManager, nullptr);
     Log::free();

@@ -61,7 +61,7 @@ TEST_F(SceneManagerTest, EmptyManagerChecksAndReleasesWithTheListError) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SceneManager::release(gLog));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "List Error: (Node)head = NULL, lista on jo tyh\xE4j\xE4\n");
+              "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n");
     EXPECT_EQ(gSceneManager, nullptr);
     EXPECT_FALSE(SceneManager::release(gLog));
 

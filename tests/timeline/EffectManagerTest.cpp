@@ -97,6 +97,6 @@ TEST_F(EffectManagerTest, ReleasingAnEmptyManagerPrintsTheListErrorAndStillFrees
     testing::internal::CaptureStdout();
     EffectManager::release();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "List Error: (Node)head = NULL, lista on jo tyh\xE4j\xE4\n");
+              "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n");
     EXPECT_EQ(gEffectManager, nullptr);
 }

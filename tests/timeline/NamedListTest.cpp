@@ -118,5 +118,5 @@ TEST(NamedList, ClearDestroysEveryItemAndEmptyClearPrintsTheError) {
     testing::internal::CaptureStdout();
     list.clear(forgetItem);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "List Error: (Node)head = NULL, lista on jo tyh\xE4j\xE4\n");
+              "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n");
 }
