@@ -4,6 +4,9 @@
 #include "diag/Log.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -22,16 +25,34 @@ void logCode(Log* log, int code) {
     }
 }
 
-bool readWholeFile(std::FILE* file, std::vector<unsigned char>& buffer) {
-    if (std::fseek(file, 0, SEEK_END) != 0) {
+// A song is a few megabytes; a gigabyte is hours of music. Anything larger is refused before
+// a byte is allocated, as is anything but a plain file: a folder reports an absurd length, and
+// a pipe or device has none at all.
+constexpr std::uintmax_t kLargestMusicFile = std::uintmax_t{1} << 30;
+
+bool readWholeFile(const char* path, std::unique_ptr<unsigned char[]>& buffer, size_t& size) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         return false;
     }
-    const long length = std::ftell(file);
-    if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    if (error || length > kLargestMusicFile) {
         return false;
     }
-    buffer.resize(static_cast<size_t>(length));
-    return std::fread(buffer.data(), 1, buffer.size(), file) == buffer.size();
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    buffer.reset(new (std::nothrow) unsigned char[static_cast<size_t>(length)]);
+    size = static_cast<size_t>(length);
+    const bool read =
+        buffer != nullptr && std::fread(buffer.get(), 1, size, file) == size;
+    std::fclose(file);
+    if (!read) {
+        buffer.reset();
+        size = 0;
+    }
+    return read;
 }
 
 }  // namespace
@@ -44,18 +65,15 @@ bool Music::load(const char* path, Log* log) {
         return true;
     }
     free();  // a second load replaces the first music
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    if (!readWholeFile(path, fileBuffer_, fileSize_)) {
         logCode(log, kCodeCannotOpen);
         if (player() != nullptr) {
             player()->close();
         }
         return false;
     }
-    const bool read = readWholeFile(file, fileBuffer_);
-    std::fclose(file);
-    if (read && player() != nullptr) {
-        stream_ = player()->openStream(fileBuffer_.data(), fileBuffer_.size());
+    if (player() != nullptr) {
+        stream_ = player()->openStream(fileBuffer_.get(), fileSize_);
     }
     if (stream_ == StreamPlayer::kNoStream) {
         logCode(log, kCodeCannotOpen);
@@ -74,7 +92,10 @@ void Music::play(Log* log) {
     if (channel_ != StreamPlayer::kNoChannel) {
         player()->setPaused(channel_, false);
     } else {
+        // A clock that reads a position which never moves would freeze the demo: run on the
+        // timer instead, as when the player cannot start.
         logCode(log, kCodeCannotPlay);
+        Sound::setEnabled(false);
     }
 }
 
@@ -91,8 +112,8 @@ void Music::free() {
         }
         stream_ = StreamPlayer::kNoStream;
     }
-    fileBuffer_.clear();
-    fileBuffer_.shrink_to_fit();
+    fileBuffer_.reset();
+    fileSize_ = 0;
 }
 
 int32_t Music::getPosition() const {

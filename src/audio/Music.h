@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class Log;
 
@@ -16,8 +17,11 @@ public:
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
 
+    // Anything that cannot be read whole into memory (missing, a folder or other non-file, too
+    // large to be a song, cut short while read) fails like a missing file.
     bool load(const char* path, Log* log);
-    // Starts paused, then lets it go, so that playback begins from the first sample.
+    // Starts paused, then lets it go, so that playback begins from the first sample. When no
+    // channel can be had, sound is turned off and the demo runs on the timer.
     void play(Log* log);
     void stop();
     void free();
@@ -35,7 +39,8 @@ private:
 
     int32_t kind_ = kNothingLoaded;
     int stream_ = 0;
-    std::vector<unsigned char> fileBuffer_;
+    std::unique_ptr<unsigned char[]> fileBuffer_;
+    size_t fileSize_ = 0;
     int32_t channel_ = -1;
 };
 

@@ -26,7 +26,7 @@ StreamPlayer::~StreamPlayer() {
 }
 
 bool StreamPlayer::versionSupported() const {
-    return platform::AudioDevice::layerSupported();
+    return !newerLayerRequired_ && platform::AudioDevice::layerSupported();
 }
 
 bool StreamPlayer::selectOutput() {

@@ -26,6 +26,8 @@ public:
 
     // True when the audio layer underneath is new enough for what the player asks of it.
     bool versionSupported() const;
+    // Asks for more than any audio layer offers: how a test meets a layer that is too old.
+    void requireNewerLayer() { newerLayerRequired_ = true; }
     bool selectOutput();
     bool selectDriver(int outputIndex);
     // Opens the output at mixRate, paused; a stream plays at its own rate.
@@ -64,6 +66,7 @@ private:
     int streamHandle_ = kNoStream;
     int nextStreamHandle_ = 1;
     int outputIndex_ = platform::AudioDevice::kDefaultOutput;
+    bool newerLayerRequired_ = false;
     bool layerStarted_ = false;
     bool outputChosen_ = false;
     // Changed only under the device lock; read by the device's thread.

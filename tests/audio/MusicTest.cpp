@@ -2,12 +2,14 @@
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "diag/Log.h"
+#include "timeline/Timer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,11 +57,18 @@ protected:
     void TearDown() override {
         music_.stop();
         music_.free();
+        gMusic.free();
         Sound::release();
+        Timer::release();
         Sound::setEnabled(false);
         Log::free();
         std::remove(logName_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch(), ignored);
     }
+
+    // A folder of this test's own, for files and folders made on purpose.
+    std::filesystem::path scratch() const { return "audio-" + testName_ + "-scratch"; }
 
     void startSound() {
         ASSERT_NE(Sound::create(gLog), nullptr);
@@ -208,6 +217,81 @@ TEST_F(MusicTest, NoAudioOutputTurnsSoundOff) {
     EXPECT_TRUE(music_.load(audioFixturePath("tone-44100-stereo-vbr.mp3").c_str(), gLog));
     EXPECT_EQ(rowColour(log(), kDisabledNotice), "");
     EXPECT_EQ(music_.getPosition(), 0);
+}
+
+// What cannot be read whole as a plain file fails like a missing file, before anything its
+// size would ask for is allocated: a folder (whose reported length is absurd) and a file longer
+// than any song (made sparse, so it takes no disk).
+TEST_F(MusicTest, FolderOrHugeFileFailsLikeAMissingFile) {
+    namespace fs = std::filesystem;
+    const fs::path folder = scratch() / "folder.mp3";
+    const fs::path huge = scratch() / "huge.mp3";
+    fs::create_directories(folder);
+    std::ofstream(huge, std::ios::binary).put('\xff');
+    fs::resize_file(huge, std::uintmax_t{1} << 40);
+    for (const fs::path& path : {folder, huge}) {
+        SCOPED_TRACE(path.string());
+        startSound();
+        std::remove(logName_.c_str());
+        EXPECT_FALSE(music_.load(path.c_str(), gLog));
+        EXPECT_EQ(rowColour(log(), kCannotOpen), "#ff0000");
+        EXPECT_FALSE(gSound->player().isInitialised());
+        music_.play(gLog);
+        EXPECT_EQ(music_.getPosition(), 0);
+        Sound::release();
+    }
+}
+
+// Each way the player can fail to start logs its code and turns sound off, so the demo runs on
+// the timer: a layer older than the player needs (3), no output (4, below), an output that
+// cannot be opened (5: the file output into a folder that does not exist).
+TEST_F(MusicTest, PlayerThatCannotStartLogsItsCodeAndTurnsSoundOff) {
+    const struct {
+        const char* message;
+        const char* driver;
+        bool tooOld;
+    } cases[] = {
+        {"Wrong version of FMOD detected.", "dummy", true},
+        {"FMOD initialization failed.", "disk", false},
+    };
+    setenv("SDL_DISKAUDIOFILE", (scratch() / "no-such-folder" / "out.raw").c_str(), 1);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.message);
+        setenv("SDL_AUDIODRIVER", entry.driver, 1);
+        ASSERT_NE(Sound::create(gLog), nullptr);
+        if (entry.tooOld) {
+            gSound->player().requireNewerLayer();
+        }
+        Sound::setEnabled(true);
+        std::remove(logName_.c_str());
+        EXPECT_FALSE(Sound::initLibrary(gLog));
+        EXPECT_EQ(rowColour(log(), entry.message), "#ff0000");
+        EXPECT_FALSE(Sound::isEnabled());
+        EXPECT_FALSE(gSound->player().isInitialised());
+        Sound::release();
+    }
+}
+
+// The player started, but the output cannot be reopened at the music's own rate when play
+// asks for it (its file's folder is gone by then): no channel. The code is logged, sound goes
+// off and the demo clock is the timer's, which moves.
+TEST_F(MusicTest, NoChannelLogsAndTheDemoRunsOnTheTimer) {
+    const std::filesystem::path outputFolder = scratch() / "output";
+    std::filesystem::create_directories(outputFolder);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (outputFolder / "out.raw").c_str(), 1);
+    startSound();
+    ASSERT_TRUE(gMusic.load(audioFixturePath("tone-22050-mono-cbr.mp3").c_str(), gLog));
+    std::filesystem::remove_all(outputFolder);
+    ASSERT_NE(Timer::create(), nullptr);
+    gTimer->start();
+    gMusic.play(gLog);
+    EXPECT_EQ(rowColour(log(), "Couldn't play the music."), "#ff0000");
+    EXPECT_FALSE(Sound::isEnabled());
+    const float started = gTimer->demoTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gTimer->tick();
+    EXPECT_GE(gTimer->demoTime(), started + 40.0f);
 }
 
 }  // namespace
