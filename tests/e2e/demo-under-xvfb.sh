@@ -2,7 +2,7 @@
 # Runs the real kovaro binary on a virtual X display: answers the setup dialog with xdotool,
 # lets the demo play a little, presses Escape, and checks the exit code, the log and standard
 # output. Usage: demo-under-xvfb.sh KOVARO_BINARY SOURCE_DIR SCENARIO
-# Scenarios: accept, silent, decline, missing-picture.
+# Scenarios: accept, silent, decline, missing-picture, song-folder, song-huge.
 set -euo pipefail
 binary=$1
 source_dir=$2
@@ -18,7 +18,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mkdir gfx
-ln -s "$source_dir"/sound sound
+case "$scenario" in
+  song-folder) mkdir -p sound/song.mp3 ;;
+  song-huge) mkdir sound; truncate -s 1T sound/song.mp3 ;;  # sparse: takes no disk
+  *) ln -s "$source_dir"/sound sound ;;
+esac
 for picture in "$source_dir"/gfx/*.pcx; do ln -s "$picture" gfx/; done
 if [ "$scenario" = missing-picture ]; then rm gfx/visual6.pcx; fi
 
@@ -97,6 +101,14 @@ in_order() {  # each row appears, and after the previous one
   done
 }
 
+# The empty scene list is the only thing a run that got past the dialog prints; the a-umlaut
+# is the byte 0xE4.
+only_the_list_line_on_stdout() {
+  printf 'List Error: (Node)head = NULL, lista on jo tyhj\344\n' >expected-stdout.txt
+  cmp -s expected-stdout.txt stdout.txt ||
+    fail "standard output is not the one List Error line: $(od -c stdout.txt | head -n 8)"
+}
+
 case "$scenario" in
   accept|silent)
     in_order "Log::create(char *name) Successful! File loki.htm created." \
@@ -106,7 +118,7 @@ case "$scenario" in
              "SceneManager::release(): Instance deleted" \
              "TextureManager::release(): Instance deleted" \
              "Log::free() Instance deleted."
-    grep -q -F "List Error: (Node)head = NULL, lista on jo tyh" stdout.txt || fail "no List Error line on standard output"
+    only_the_list_line_on_stdout
     if [ "$scenario" = silent ]; then
       [ "$(row "Can't load file: Sound suppor disabled")" = 1 ] || fail "no sound-disabled row"
     else
@@ -121,6 +133,13 @@ case "$scenario" in
   decline)
     in_order "Log::create(char *name) Successful!" "Log::free() Instance deleted."
     [ "$(row "Uploading textures")" = 0 ] || fail "the demo started although declined"
+    ;;
+  song-folder|song-huge)
+    in_order "Log::create(char *name) Successful!" "TextureManager::uploadTextures(): Uploading textures" \
+             "FMOD initialization succeeded" "Can't open file or file not found." \
+             "Stream file: sound/song.mp3 not loaded" "TextureManager::release(): Instance deleted" \
+             "Log::free() Instance deleted."
+    only_the_list_line_on_stdout
     ;;
   missing-picture)
     in_order "Log::create(char *name) Successful!" "TextureManager::release(): Instance deleted" \
