@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "platform/MessageBox.h"
@@ -14,7 +16,7 @@ constexpr std::size_t kMessageBufferSize = 256;
 
 constexpr std::size_t kTgaPatternSize = 12;
 constexpr std::size_t kTgaSizeFieldsSize = 6;
-constexpr long kTgaDataOffset = kTgaPatternSize + kTgaSizeFieldsSize;
+constexpr std::uint64_t kTgaDataOffset = kTgaPatternSize + kTgaSizeFieldsSize;
 constexpr std::uint8_t kTgaUncompressedPattern[kTgaPatternSize] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr std::uint8_t kTgaRunLengthPattern[kTgaPatternSize] = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr unsigned kTgaRunPacketFlag = 128;
@@ -39,10 +41,11 @@ unsigned readLittleEndian16(const std::uint8_t* bytes) {
     return static_cast<unsigned>(bytes[0]) | (static_cast<unsigned>(bytes[1]) << 8);
 }
 
-// Closes the file on every path out of a reader.
+// Opens plain files only (a folder would report an absurd size, and a pipe would block the
+// open), and closes the file on every path out of a reader.
 class OpenFile {
 public:
-    explicit OpenFile(const char* path) : file(path != nullptr ? std::fopen(path, "rb") : nullptr) {}
+    explicit OpenFile(const char* path) : file(openPlainFile(path, byteCount)) {}
     ~OpenFile() {
         if (file != nullptr) {
             std::fclose(file);
@@ -56,17 +59,20 @@ public:
     bool read(void* destination, std::size_t size) const {
         return std::fread(destination, 1, size, file) == size;
     }
-    // The size in bytes, leaving the read position where it was; -1 when it cannot be told.
-    long size() const {
-        const long position = std::ftell(file);
-        if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) {
-            return -1;
-        }
-        const long end = std::ftell(file);
-        return std::fseek(file, position, SEEK_SET) == 0 ? end : -1;
-    }
+    // The size in bytes when it was opened.
+    std::uint64_t size() const { return byteCount; }
 
 private:
+    static std::FILE* openPlainFile(const char* path, std::uint64_t& size) {
+        std::error_code error;
+        if (path == nullptr || !std::filesystem::is_regular_file(path, error)) {
+            return nullptr;
+        }
+        size = std::filesystem::file_size(path, error);
+        return error ? nullptr : std::fopen(path, "rb");
+    }
+
+    std::uint64_t byteCount = 0;
     std::FILE* file;
 };
 
@@ -76,8 +82,13 @@ void showPathMessage(const char* format, const char* path) {
     platform::showMessageBox("Error", text);
 }
 
+// The largest texture the GL drivers at hand take is 16384 x 16384; a picture beyond that
+// (one GiB of pixels) is refused as if memory had run out, before it is asked for: a sparse
+// file can vouch for any size without holding the data.
+constexpr std::uint64_t kLargestPictureBytes = std::uint64_t{1} << 30;
+
 std::unique_ptr<std::uint8_t[]> allocateBytes(std::uint64_t size) {
-    if (size > SIZE_MAX) {
+    if (size > kLargestPictureBytes || size > SIZE_MAX) {
         return nullptr;
     }
     return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)]());
@@ -192,7 +203,7 @@ bool Image::loadTGA(const char* path) {
     }
     const unsigned bytesPerFilePixel = depth / 8;
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(fileWidth) * fileHeight;
-    const long fileSize = file.size();
+    const std::uint64_t fileSize = file.size();
     const std::uint64_t dataBytes = fileSize > kTgaDataOffset ? fileSize - kTgaDataOffset : 0;
 
     // Refused before allocating: data too short to hold the picture it declares.
@@ -288,11 +299,10 @@ bool Image::loadPCX(const char* path) {
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(fileWidth) * fileHeight;
     const std::uint64_t decodedSize = pixelCount * (indexed ? 1 : kPcxPlaneCount);
 
-    const long fileSize = file.size();
-    const long trailer = indexed ? static_cast<long>(kPcxPaletteSize) : 0;
-    const long dataBytes = fileSize - static_cast<long>(kPcxHeaderSize) - trailer;
+    const std::uint64_t fileSize = file.size();
+    const std::uint64_t overhead = kPcxHeaderSize + (indexed ? kPcxPaletteSize : 0);
     // Refused before allocating: no room for the palette, or too little data for the picture.
-    if (dataBytes <= 0 || decodedSize > static_cast<std::uint64_t>(dataBytes) * kPcxMostBytesPerDataByte) {
+    if (fileSize <= overhead || decodedSize > (fileSize - overhead) * kPcxMostBytesPerDataByte) {
         return false;
     }
 

@@ -190,4 +190,22 @@ TEST(ImagePcx, MissingFileFailsSilently) {
     EXPECT_EQ(messages, "");
 }
 
+// What a file's size cannot vouch for: a folder (whose size reads as absurd), and a picture too
+// large for any texture in a file of a terabyte that is nearly all hole. Refused at once,
+// before anything is allocated for it.
+TEST(ImagePcx, FolderOrPictureBeyondAnyTextureFailsSilently) {
+    const std::string paths[] = {
+        imagetest::makeTempFolder("-folder.pcx"),
+        imagetest::writeSparseFile(pcxHeader(8, 1, 65535, 0, 65535), std::uint64_t{1} << 40, "-huge.pcx"),
+    };
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        Image image;
+        std::string messages;
+        EXPECT_FALSE(loadSilently(image, path, messages));
+        EXPECT_EQ(messages, "");
+        EXPECT_EQ(image.getPixels(), nullptr);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace imagetest {
 
@@ -13,9 +14,7 @@ void putLittleEndian16(Bytes& bytes, std::size_t offset, unsigned value) {
     bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-}  // namespace
-
-std::string writeTempFile(const Bytes& bytes, const char* suffix) {
+std::string tempPath(const char* suffix) {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name() + suffix;
     for (char& c : name) {
@@ -23,7 +22,27 @@ std::string writeTempFile(const Bytes& bytes, const char* suffix) {
             c = '_';
         }
     }
-    const std::string path = ::testing::TempDir() + name;
+    return ::testing::TempDir() + name;
+}
+
+}  // namespace
+
+std::string writeSparseFile(const Bytes& start, std::uint64_t size, const char* suffix) {
+    const std::string path = writeTempFile(start, suffix);
+    std::filesystem::resize_file(path, size);
+    return path;
+}
+
+std::string makeTempFolder(const char* suffix) {
+    const std::string path = tempPath(suffix);
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::string writeTempFile(const Bytes& bytes, const char* suffix) {
+    const std::string path = tempPath(suffix);
+    std::filesystem::remove_all(path);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     EXPECT_NE(file, nullptr) << path;
     if (file != nullptr) {

@@ -13,6 +13,11 @@ using Bytes = std::vector<std::uint8_t>;
 // Writes the bytes to a file named after the running test plus suffix; returns its path.
 std::string writeTempFile(const Bytes& bytes, const char* suffix);
 
+// The bytes, then a hole up to size bytes that takes no disk; returns its path.
+std::string writeSparseFile(const Bytes& start, std::uint64_t size, const char* suffix);
+// An empty folder named like writeTempFile's files; returns its path.
+std::string makeTempFolder(const char* suffix);
+
 Bytes tgaHeader(std::uint8_t imageType, unsigned width, unsigned height, unsigned depth);
 
 // A PCX header: version 5, run-length, Ymin/Ymax and bytes per line as given.

@@ -164,4 +164,28 @@ TEST(ImageTga, LongPathIsCutToTheMessageBuffer) {
     EXPECT_EQ(messages.rfind("Error: Couldn't open ", 0), 0u);
 }
 
+// A folder cannot be opened as a picture; a picture too large for any texture, vouched for by a
+// terabyte file that is nearly all hole, is refused as if memory had run out, before any
+// allocation.
+TEST(ImageTga, FolderOrPictureBeyondAnyTextureIsRefusedWithItsMessage) {
+    const std::string folder = imagetest::makeTempFolder("-folder.tga");
+    const std::string huge =
+        imagetest::writeSparseFile(tgaHeader(kUncompressed, 65535, 65535, 32), std::uint64_t{1} << 40, "-huge.tga");
+    const struct {
+        const std::string& path;
+        std::string message;
+    } cases[] = {
+        {folder, withPath("Error: Couldn't open %s file!\n", folder)},
+        {huge, "Error: Ei tarpeeksi muistia!\n"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.path);
+        Image image;
+        bool loaded = true;
+        EXPECT_EQ(loadCapturingMessages(image, entry.path, loaded), entry.message);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(image.getPixels(), nullptr);
+    }
+}
+
 }  // namespace
