@@ -1,23 +1,28 @@
 #include "resources/PictureRequirements.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// Sizes follow from the pixels the effects read: "visual11" is copied whole by the wormhole,
-// "visual2" is copied whole by palikka, "visual7" is read up to row 126 and column 126 by the
-// idea terrain and "visual3" up to row 62 and column 62 by the death terrain; the font needs
-// 8 x 8 cells of 32 pixels for its 63 glyphs. The others are only drawn as textures.
+// Pixel numbers follow from what the effects read: "visual11" and "visual2" are copied for
+// their first 65536 pixels (wormhole, palikka), "visual7" is read up to row 126, column 126
+// (idea terrain) and "visual3" up to row 62, column 62 (death terrain), in rows of 256. The
+// font needs 8 x 8 cells of 32 pixels for its 63 glyphs. The others are only drawn as textures.
+constexpr std::size_t pixelsUpTo(std::size_t row, std::size_t column) {
+    return row * PictureRequirements::kEffectRowLength + column + 1;
+}
+
 constexpr PictureRequirement kRequirements[] = {
-    {"font32.pcx", "font32x32", 256, 256, false, "font: 63 glyphs in cells of 32 x 32"},
-    {"texture2.pcx", "Default", 1, 1, false, "sky cube of the idea effect"},
-    {"visual11.pcx", "visual11", 256, 256, true, "cube and terrain colours of six effects"},
-    {"visual2.pcx", "visual2", 256, 256, true, "tunnel of the palikka effect"},
-    {"visual3.pcx", "visual3", 256, 63, true, "palikka backdrop, death terrain colours"},
-    {"visual6.pcx", "visual6", 1, 1, false, "loaded, not drawn"},
-    {"visual7.pcx", "visual7", 256, 127, true, "idea terrain colours"},
-    {"credits.pcx", "credits", 1, 1, false, "closing picture of the life effect"},
+    {"font32.pcx", "font32x32", 256, 256, 0, "font: 63 glyphs in cells of 32 x 32"},
+    {"texture2.pcx", "Default", 1, 1, 0, "sky cube of the idea effect"},
+    {"visual11.pcx", "visual11", 1, 1, pixelsUpTo(255, 255), "cube and terrain colours of six effects"},
+    {"visual2.pcx", "visual2", 1, 1, pixelsUpTo(255, 255), "tunnel of the palikka effect"},
+    {"visual3.pcx", "visual3", 1, 1, pixelsUpTo(62, 62), "palikka backdrop, death terrain colours"},
+    {"visual6.pcx", "visual6", 1, 1, 0, "loaded, not drawn"},
+    {"visual7.pcx", "visual7", 1, 1, pixelsUpTo(126, 126), "idea terrain colours"},
+    {"credits.pcx", "credits", 1, 1, 0, "closing picture of the life effect"},
 };
 
 constexpr std::size_t kLineSize = 256;
@@ -38,15 +43,29 @@ const PictureRequirement* PictureRequirements::findByTextureName(const char* tex
 std::string PictureRequirements::describeShortfall(const PictureRequirement& requirement,
                                                    unsigned width, unsigned height) {
     char line[kLineSize] = {};
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
     if (width < requirement.minWidth || height < requirement.minHeight) {
         std::snprintf(line, sizeof line, "%s is %u x %u, needs at least %u x %u (%s)",
                       requirement.fileName, width, height, requirement.minWidth,
                       requirement.minHeight, requirement.use);
-    } else if (requirement.rowsOf256Pixels && width != kEffectRowLength) {
+    } else if (pixels < requirement.minPixels) {
+        const std::size_t rows = (requirement.minPixels + kEffectRowLength - 1) / kEffectRowLength;
         std::snprintf(line, sizeof line,
-                      "%s is %u pixels wide, needs exactly %u: effects count its pixels in rows of %u (%s)",
-                      requirement.fileName, width, kEffectRowLength, kEffectRowLength,
-                      requirement.use);
+                      "%s is %u x %u, needs at least %u x %zu, or %zu pixels in another shape (%s)",
+                      requirement.fileName, width, height, kEffectRowLength, rows,
+                      requirement.minPixels, requirement.use);
+    }
+    return line;
+}
+
+std::string PictureRequirements::describeShapeWarning(const PictureRequirement& requirement,
+                                                      unsigned width) {
+    char line[kLineSize] = {};
+    if (requirement.minPixels > 0 && width != kEffectRowLength) {
+        std::snprintf(line, sizeof line,
+                      "%s is %u pixels wide: effects count its pixels in rows of %u, so it will "
+                      "not look as intended (%s)",
+                      requirement.fileName, width, kEffectRowLength, requirement.use);
     }
     return line;
 }

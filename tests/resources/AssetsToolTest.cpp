@@ -78,9 +78,31 @@ TEST(AssetsTool, CheckNamesAMissingAndATooSmallPicture) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.output.find("visual2.pcx: cannot open: No such file or directory"), std::string::npos)
         << outcome.output;
-    EXPECT_NE(outcome.output.find("visual7.pcx is 256 x 100, needs at least 256 x 127"), std::string::npos)
+    EXPECT_NE(outcome.output.find("visual7.pcx is 256 x 100, needs at least 256 x 127, or 32383 pixels"), std::string::npos)
         << outcome.output;
     EXPECT_NE(outcome.output.find("ok       " + (folder / "visual11.pcx").string()), std::string::npos);
+}
+
+// A visual2 of 512 x 128 holds every pixel the tunnel reads: it serves, with a warning that
+// its colours are laid out for rows of another length.
+TEST(AssetsTool, CheckOnlyWarnsAboutAPictureOfAnotherWidth) {
+    REQUIRE_TOOL();
+    const fs::path folder = copyOfShippedFolder("wide-gfx");
+    Image wide;
+    ASSERT_TRUE(wide.allocate(512, 128));
+    std::string error;
+    const std::string png = (folder / "wide.png").string();
+    ASSERT_TRUE(PngFile::write(wide, png.c_str(), error)) << error;
+    ASSERT_EQ(runTool("encode " + png + " " + (folder / "visual2.pcx").string()).exitCode, 0);
+
+    const Outcome outcome = runTool("check " + folder.string());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("warning  " + (folder / "visual2.pcx").string() +
+                                  " is 512 pixels wide: effects count its pixels in rows of 256"),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_EQ(outcome.output.find("PROBLEM"), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find("all 8 pictures serve"), std::string::npos) << outcome.output;
 }
 
 TEST(AssetsTool, DecodeWritesThePixelsTheDemoLoads) {

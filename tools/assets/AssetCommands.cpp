@@ -37,8 +37,10 @@ constexpr const char* kCheckHelp =
     "usage: kovaro-assets check DIR\n"
     "\n"
     "Checks a gfx folder against what the demo loads: every picture of its texture table must\n"
-    "be present, readable by the demo's PCX reader and at least as large as the effects read.\n"
-    "Prints one line for each problem and exits with 1 when there is any.\n";
+    "be present, readable by the demo's PCX reader and hold at least as many pixels as the\n"
+    "effects read. Prints one line for each problem and exits with 1 when there is any. A\n"
+    "picture that the effects read by pixel number but that is not 256 pixels wide serves,\n"
+    "with a warning: its colours land elsewhere than they would in rows of 256.\n";
 
 bool wantsHelp(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
@@ -166,7 +168,12 @@ int AssetCommands::check(int argc, char** argv) {
                 problem = folder + "/" + shortfall;
             }
         }
-        if (problem.empty()) {
+        const std::string warning =
+            problem.empty() ? PictureRequirements::describeShapeWarning(requirement, image.getWidth())
+                            : std::string();
+        if (!warning.empty()) {
+            std::printf("warning  %s/%s\n", folder.c_str(), warning.c_str());
+        } else if (problem.empty()) {
             std::printf("ok       %s (%u x %u, %s)\n", path.c_str(), image.getWidth(), image.getHeight(),
                         requirement.use);
         } else {
