@@ -27,7 +27,8 @@ constexpr double kDistanceScale = 256.0;
 constexpr double kByteToUnit = 0.003921569;
 constexpr double kDepthDarkening = 0.0005;
 constexpr float kColumnStep = 2.0f / 128.0f;
-constexpr float kRowStep = 1.5f / 80.0f;
+// Added in double and stored as float at each row, so the heights drift as they always have.
+constexpr double kRowStep = 1.5 / 80.0;
 constexpr float kWallLeft = -1.0f;
 constexpr float kWallBottom = -0.75f;
 
@@ -42,6 +43,7 @@ PalikkaEffect::PalikkaEffect() {
         return;
     }
     buildTables();
+    buildRowHeights();
     pixels.assign(tunnel, tunnel + kPictureBytes);
     markBuilt();
 }
@@ -60,6 +62,14 @@ void PalikkaEffect::buildTables() {
     }
     for (int row = 0; row < kRows; ++row) {
         distances[cellIndex(row, kColumns / 2)] = distances[cellIndex(row, kColumns / 2 + 1)];
+    }
+}
+
+void PalikkaEffect::buildRowHeights() {
+    float rowY = kWallBottom;
+    for (float& height : rowYs) {
+        height = rowY;
+        rowY = static_cast<float>(rowY + kRowStep);
     }
 }
 
@@ -131,9 +141,9 @@ void PalikkaEffect::drawWall(float progress, float fade) const {
     const float spin = progress * 4.0f;
     const float pulse = progress * 15.0f;
 
-    float rowY = kWallBottom;
     size_t cell = 0;
     for (int r = 0; r < kRows; ++r) {
+        const float rowY = rowYs[static_cast<size_t>(r)];
         float colX = kWallLeft;
         for (int c = 0; c < kColumns; ++c, ++cell) {
             const TexelCoordinates texel = texelAt(cell, scroll);
@@ -150,7 +160,6 @@ void PalikkaEffect::drawWall(float progress, float fade) const {
             drawShadedCube(Vector3(colX, rowY, 0.0f), lightDir, tumble, size, 0.5f, 2.0f, red, green, blue, fade);
             colX += kColumnStep;
         }
-        rowY += kRowStep;
     }
     GLState::enable(GLState::DEPTH_TESTING);
     glLineWidth(1.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     bool isReady() const { return isBuilt(); }
     int32_t getDistance(int row, int column) const { return distances[cellIndex(row, column)]; }
     int32_t getAngle(int row, int column) const { return angles[cellIndex(row, column)]; }
+    // Height of a row of the wall in its own plane, row 0 at the bottom.
+    float getRowY(int row) const { return rowYs[static_cast<std::size_t>(row)]; }
     const std::vector<uint8_t>& getPixels() const { return pixels; }
     TexelCoordinates texelAt(int row, int column, float progress) const;
 
@@ -48,11 +51,13 @@ private:
     static Scroll scrollAt(float progress);
     TexelCoordinates texelAt(std::size_t cell, const Scroll& scroll) const;
     void buildTables();
+    void buildRowHeights();
     void drawScene(float progress, float fade) const;
     void drawBackdrop(float progress, float fade) const;
     void drawWall(float progress, float fade) const;
 
     std::vector<int32_t> distances;
     std::vector<int32_t> angles;
+    std::array<float, kRows> rowYs{};
     std::vector<uint8_t> pixels;
 };

@@ -32,33 +32,60 @@ PalikkaEffect& palikka() {
     return *effect;
 }
 
+// The tunnel coordinates of the cell at (x, y) as defined, in double: the angle's direction and
+// the depth cos(a) * 40 / x * 256, both truncated toward zero.
+int32_t tunnelAngle(int x, int y) { return static_cast<int32_t>(std::atan2(double(y), double(x)) * 65536.0); }
+int32_t tunnelDistance(int x, int y) {
+    return static_cast<int32_t>(std::cos(std::atan2(double(y), double(x))) * 40.0 / x * 256.0);
+}
+
 }  // namespace
 
-TEST(PalikkaEffectTest, TunnelTablesGiveDistanceByRadiusAndAngleByDirection) {
+TEST(PalikkaEffectTest, TunnelTablesFollowTheDepthAndAngleFormulas) {
     const PalikkaEffect& effect = palikka();
     ASSERT_TRUE(effect.isReady());
+    // Worked out apart from the code: radius r = sqrt(x^2 + y^2) gives about 10240 / r, less where the cosine
+    // falls a hair short of the exact ratio (x = -3, y = 4: 2047.99... truncates to 2047).
     struct Cell {
-        int row;
-        int column;
+        int x;
+        int y;
         int32_t distance;
         int32_t angle;
     };
     const Cell cells[] = {
-        {kCentreRow, kCentreColumn + 1, 10240, 0},            // x = 1, y = 0
-        {kCentreRow, kCentreColumn - 1, 10240, 205887},       // x = -1: angle pi
-        {0, 0, 135, -163213},                                 // x = -64, y = -40: 10240 / 75.47
-        {kCentreRow + 3, kCentreColumn + 4, 2048, 42178},     // x = 4, y = 3: radius 5
-        {79, 127, 135, 35708},                                // x = 63, y = 39: 10240 / 74.09 = 138.2?
+        {1, 0, 10240, 0},
+        {-1, 0, 10240, 205887},          // angle pi
+        {-64, -40, 135, -169279},        // 10240 / 75.47
+        {4, 3, 2048, 42172},             // radius 5
+        {63, 39, 138, 36327},            // 10240 / 74.09
+        {-3, 4, 2047, 145116},           // radius 5, to the left
+        {-24, -32, 255, -145116},        // radius 40, to the left
     };
     for (const Cell& cell : cells) {
-        const double x = cell.column - 64, y = cell.row - 40;
-        EXPECT_EQ(effect.getDistance(cell.row, cell.column), static_cast<int32_t>(10240.0 / std::sqrt(x * x + y * y)))
-            << cell.row << "," << cell.column;
-        EXPECT_EQ(effect.getAngle(cell.row, cell.column), static_cast<int32_t>(std::atan2(y, x) * 65536.0));
+        SCOPED_TRACE(testing::Message() << "x " << cell.x << ", y " << cell.y);
+        EXPECT_EQ(effect.getDistance(cell.y + kCentreRow, cell.x + kCentreColumn), cell.distance);
+        EXPECT_EQ(effect.getAngle(cell.y + kCentreRow, cell.x + kCentreColumn), cell.angle);
     }
-    EXPECT_EQ(effect.getDistance(kCentreRow, kCentreColumn + 1), 10240);
-    EXPECT_EQ(effect.getDistance(kCentreRow + 3, kCentreColumn + 4), 2048);
-    EXPECT_EQ(effect.getAngle(kCentreRow, kCentreColumn + 1), 0);
+    for (int y = -kCentreRow; y < kCentreRow; ++y) {
+        for (int x = -kCentreColumn; x < kCentreColumn; ++x) {
+            if (x != 0) {
+                ASSERT_EQ(effect.getDistance(y + kCentreRow, x + kCentreColumn), tunnelDistance(x, y))
+                    << "x " << x << ", y " << y;
+            }
+            ASSERT_EQ(effect.getAngle(y + kCentreRow, x + kCentreColumn), tunnelAngle(x, y))
+                << "x " << x << ", y " << y;
+        }
+    }
+}
+
+// Each row sits 1.5 / 80 above the one below, added in double and stored as float.
+TEST(PalikkaEffectTest, RowsStepUpByTheDoubleStepStoredAsFloat) {
+    const PalikkaEffect& effect = palikka();
+    float rowY = -0.75f;
+    for (int row = 0; row < PalikkaEffect::kRows; ++row) {
+        EXPECT_EQ(effect.getRowY(row), rowY) << "row " << row;
+        rowY = static_cast<float>(static_cast<double>(rowY) + 1.5 / 80.0);
+    }
 }
 
 TEST(PalikkaEffectTest, CentreColumnBorrowsItsRightNeighboursDistance) {
@@ -97,6 +124,23 @@ TEST(PalikkaEffectTest, RefusesATunnelPictureSmallerThanTheCopy) {
     EXPECT_NE(log.find("PalikkaEffect cannot start: visual2.pcx is 256 x 128, needs at least 256 x 256"),
               std::string::npos)
         << log;
+    TextureManager::release(gLog);
+}
+
+// Pixel numbers count rows of 256 whatever the picture's width: a tunnel picture of 512 x 128
+// holds all 65536 pixels the copy takes, so the effect starts and copies them.
+TEST(PalikkaEffectTest, TakesATunnelPictureOfAnotherWidthThatHoldsThePixels) {
+    ensureGLContext(kWidth, kHeight);
+    if (gTextureManager != nullptr) {
+        TextureManager::release(gLog);
+    }
+    EffectTestBed::registerStandInPicture("visual2", 512, 128);
+    const Texture* const tunnel = gTextureManager->getTexture("visual2");
+    ASSERT_NE(tunnel, nullptr);
+    PalikkaEffect effect;
+    EXPECT_TRUE(effect.setTimes(28000, 57000));
+    ASSERT_EQ(effect.getPixels().size(), 262144u);
+    EXPECT_EQ(std::memcmp(effect.getPixels().data(), tunnel->getPixels(), 262144), 0);
     TextureManager::release(gLog);
 }
 
