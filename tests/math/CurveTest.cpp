@@ -26,6 +26,17 @@ TEST(HermiteCurve, EndsMiddleAndZeroTangents) {
     EXPECT_EQ(curve.evaluate(-1.0f), Vector3(12, 24, -54));
 }
 
+// Different tangents at the two ends, each weighted by its own basis: at t = 0.25 the weights
+// of P0, T0, T1, P1 are 0.84375, 0.140625, -0.046875 and 0.15625 (exact in binary, as are the
+// results); swapping the tangents would move the point.
+TEST(HermiteCurve, EachTangentPullsItsOwnEnd) {
+    HermiteCurve curve;
+    curve.set({2, 0, 0}, {4, 0, 0}, {0, 0, 8}, {1, 1, 1});
+    EXPECT_EQ(curve.evaluate(0.25f), Vector3(2.40625f, 0.15625f, -0.21875f));
+    // t = 0.5: weights 0.5, 0.125, -0.125, 0.5.
+    EXPECT_EQ(curve.evaluate(0.5f), Vector3(2.0f, 0.5f, -0.5f));
+}
+
 TEST(Curves, DefaultConstructedEvaluateToOrigin) {
     const BezierCurve bezier;
     const HermiteCurve hermite;

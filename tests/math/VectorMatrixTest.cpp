@@ -73,6 +73,35 @@ TEST(Matrix3, ConstructionIdentityScaleAndRotation) {
     expectNear(Vector3(1, 0, 0) * m, Vector3(std::cos(c), -std::sin(c), 0));
 }
 
+// The product with setRotation (a, b, c) turns a vector by -c about z, then -b about y, then -a
+// about x. Expected values worked out from those turns alone: a turn by t about x takes (x, y, z)
+// to (x, y cos t - z sin t, y sin t + z cos t); about y to (x cos t + z sin t, y, -x sin t + z cos t).
+TEST(Matrix3, RotationTurnsAboutEachAxisTheStatedWay) {
+    constexpr float kCos07 = 0.76484219f;  // cos 0.7
+    constexpr float kSin07 = 0.64421769f;  // sin 0.7
+    constexpr float kQuarter = 1.57079633f;
+    struct Case {
+        float a, b, c;
+        Vector3 in, expected;
+    };
+    const Case cases[] = {
+        {0.7f, 0, 0, {0, 1, 0}, {0, kCos07, -kSin07}},
+        {0.7f, 0, 0, {0, 0, 1}, {0, kSin07, kCos07}},
+        {0, 0.7f, 0, {1, 0, 0}, {kCos07, 0, kSin07}},
+        {0, 0.7f, 0, {0, 0, 1}, {-kSin07, 0, kCos07}},
+        // z first, x last: (1, 0, 0) goes to (0, -1, 0), stays, then to (0, 0, 1).
+        {kQuarter, kQuarter, kQuarter, {1, 0, 0}, {0, 0, 1}},
+        // (0, 0, 1) stays, goes to (-1, 0, 0), stays.
+        {kQuarter, kQuarter, kQuarter, {0, 0, 1}, {-1, 0, 0}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(testing::Message() << "a " << entry.a << ", b " << entry.b << ", c " << entry.c);
+        Matrix3 m;
+        m.setRotation(entry.a, entry.b, entry.c);
+        expectNear(entry.in * m, entry.expected);
+    }
+}
+
 TEST(Matrix3, InPlaceProductUsesOnlyOldComponents) {
     Matrix3 rotation;
     rotation.setRotation(0.3f, -1.1f, 2.4f);
@@ -99,6 +128,14 @@ TEST(MeshFace, ComputeNormalOfAFaceAndItsFailureCases) {
     face.normal = Vector3(9, 9, 9);
     EXPECT_FALSE(face.computeNormal());
     EXPECT_EQ(face.normal, Vector3(9, 9, 9));
+
+    // A tilted face whose normal has a y component: the textbook product of e1 = (0, 1, 2) and
+    // e2 = (2, 0, 0) is (0, 4, -2), of length sqrt 20. Vector3::cross would give (0, -4, -2).
+    v[1].position = Vector3(0, 1, 2);
+    v[2].position = Vector3(2, 0, 0);
+    face.vertex2 = &v[2];
+    EXPECT_TRUE(face.computeNormal());
+    expectNear(face.normal, Vector3(0.0f, 0.89442719f, -0.44721360f));
 
     // Zero area: the normal stays finite, as it was.
     face.vertex2 = &v[1];
