@@ -170,7 +170,7 @@ TEST(ImageTga, LongPathIsCutToTheMessageBuffer) {
 TEST(ImageTga, FolderOrPictureBeyondAnyTextureIsRefusedWithItsMessage) {
     const std::string folder = imagetest::makeTempFolder("-folder.tga");
     const std::string huge =
-        imagetest::writeSparseFile(tgaHeader(kUncompressed, 65535, 65535, 32), std::uint64_t{1} << 40, "-huge.tga");
+        imagetest::writeSparseFile(tgaHeader(kUncompressed, 30000, 30000, 32), std::uint64_t{1} << 40, "-huge.tga");
     const struct {
         const std::string& path;
         std::string message;
