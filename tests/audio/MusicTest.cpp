@@ -233,7 +233,7 @@ TEST_F(MusicTest, FolderOrHugeFileFailsLikeAMissingFile) {
         SCOPED_TRACE(path.string());
         startSound();
         std::remove(logName_.c_str());
-        EXPECT_FALSE(music_.load(path.c_str(), gLog));
+        EXPECT_FALSE(music_.load(path.string().c_str(), gLog));
         EXPECT_EQ(rowColour(log(), kCannotOpen), "#ff0000");
         EXPECT_FALSE(gSound->player().isInitialised());
         music_.play(gLog);
@@ -254,7 +254,7 @@ TEST_F(MusicTest, PlayerThatCannotStartLogsItsCodeAndTurnsSoundOff) {
         {"Wrong version of FMOD detected.", "dummy", true},
         {"FMOD initialization failed.", "disk", false},
     };
-    setenv("SDL_DISKAUDIOFILE", (scratch() / "no-such-folder" / "out.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", (scratch() / "no-such-folder" / "out.raw").string().c_str(), 1);
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.message);
         setenv("SDL_AUDIODRIVER", entry.driver, 1);
@@ -279,7 +279,7 @@ TEST_F(MusicTest, NoChannelLogsAndTheDemoRunsOnTheTimer) {
     const std::filesystem::path outputFolder = scratch() / "output";
     std::filesystem::create_directories(outputFolder);
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (outputFolder / "out.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", (outputFolder / "out.raw").string().c_str(), 1);
     startSound();
     ASSERT_TRUE(gMusic.load(audioFixturePath("tone-22050-mono-cbr.mp3").c_str(), gLog));
     std::filesystem::remove_all(outputFolder);
