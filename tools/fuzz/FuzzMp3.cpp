@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "audio/Mp3Decoder.h"
+#include "platform/Mp3Decoder.h"
 
 namespace {
+
+using platform::Mp3Decoder;
 
 constexpr int kChunkFrames = 1152;
 // Guards between the chunks: a read that writes past what it was asked for shows up here, as

@@ -39,7 +39,8 @@ for reader in "${readers[@]}"; do
       ;;
     mp3)
       # The decoder reads from memory; the test tones (7 to 13 kB) seed it whole.
-      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3.cpp" "$root/src/audio/Mp3Decoder.cpp" \
+      # The Linux decoder (libmpg123) behind the platform's decoder interface.
+      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3.cpp" "$root/src/platform/sdl/Mp3Decoder.cpp" \
         -lmpg123 -o "$out/fuzz-mp3"
       cp -n "$root"/tests/data/audio/*.mp3 "$corpus"/
       fuzz mp3 16384
