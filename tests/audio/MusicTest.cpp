@@ -206,7 +206,10 @@ TEST_F(MusicTest, PlayingMusicAdvancesTheClock) {
 }
 
 // No usable output: the player's start fails with its message and sound is turned off, so the
-// demo runs on the timer and the load only notes that sound is off.
+// demo runs on the timer and the load only notes that sound is off. Only SDL can be told to
+// find no output from inside the process; the Windows device's refusal of an output that
+// does not exist is tested with the device.
+#ifndef _WIN32
 TEST_F(MusicTest, NoAudioOutputTurnsSoundOff) {
     setenv("SDL_AUDIODRIVER", "no-such-output", 1);
     ASSERT_NE(Sound::create(gLog), nullptr);
@@ -218,6 +221,7 @@ TEST_F(MusicTest, NoAudioOutputTurnsSoundOff) {
     EXPECT_EQ(rowColour(log(), kDisabledNotice), "");
     EXPECT_EQ(music_.getPosition(), 0);
 }
+#endif
 
 // What cannot be read whole as a plain file fails like a missing file, before anything its
 // size would ask for is allocated: a folder (whose reported length is absurd) and a file longer

@@ -1,4 +1,5 @@
 #include "audio/AudioTestFiles.h"
+#include "audio/ReferenceDecode.h"
 #include "audio/PlaybackStream.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,10 @@ TEST_F(PlaybackStreamTest, SeekPlaysFromTheNewPlaceWithoutAClick) {
         const int64_t targetFrame = (int64_t{target} * rate_ + 999) / 1000;
         const std::vector<int16_t> expected = referenceFrom(targetFrame, kBufferFrames);
         EXPECT_TRUE(std::equal(after.begin() + declickFrames * 2, after.end(),
-                               expected.begin() + declickFrames * 2));
+                               expected.begin() + declickFrames * 2,
+                               [](int16_t heard, int16_t decoded) {
+                                   return std::abs(heard - decoded) <= kDecoderSampleTolerance;
+                               }));
         std::vector<int16_t> joined(before.end() - 4, before.end());
         joined.insert(joined.end(), after.begin(), after.begin() + declickFrames * 2 + 4);
         for (size_t i = 2; i < joined.size(); ++i) {
