@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/DisplaySettings.h"
 #include "app/TextureTable.h"
@@ -20,6 +21,7 @@
 #include "gl/GLWindow.h"
 #include "gl/View.h"
 #include "platform/Keyboard.h"
+#include "resources/DataFiles.h"
 #include "resources/Font.h"
 #include "resources/TextureManager.h"
 #include "scene/SceneManager.h"
@@ -103,10 +105,10 @@ bool Application::startDemo() {
     if (Sound::initLibrary(gLog)) {
         gLog->writeToLog("FMOD initialization succeeded");
     }
-    musicPath_ = kMusicPath;
-    if (!gMusic.load(musicPath_, gLog)) {
+    musicPath_ = DataFiles::process().find(kMusicPath);
+    if (!gMusic.load(musicPath_.c_str(), gLog)) {
         char message[kMessageSize] = {};
-        std::snprintf(message, sizeof(message), "Stream file: %s not loaded", musicPath_);
+        std::snprintf(message, sizeof(message), "Stream file: %s not loaded", musicPath_.c_str());
         gLog->writeToLog(message);
         return false;
     }
@@ -117,7 +119,8 @@ bool Application::startDemo() {
 
 bool Application::registerTextures() {
     for (const PictureEntry& picture : kDemoPictures) {
-        if (!gTextureManager->addTexture(picture.path, picture.name, ImageKind::PCX)) {
+        const std::string path = DataFiles::process().find(picture.path);
+        if (!gTextureManager->addTexture(path.c_str(), picture.name, ImageKind::PCX)) {
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/SetupDialog.h"
 
 // The start-up sequence and one frame of the demo.
@@ -27,5 +29,5 @@ private:
     static void showTitle();
 
     SetupDialog setupDialog_;
-    const char* musicPath_ = nullptr;
+    std::string musicPath_;
 };

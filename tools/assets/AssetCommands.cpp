@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PcxDiagnosis.h"
+#include "resources/DataFiles.h"
 #include "resources/Image.h"
 #include "resources/PcxWriter.h"
 #include "resources/PictureRequirements.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+constexpr const char* kPictureFolder = "gfx";
 
 constexpr const char* kDecodeHelp =
     "usage: kovaro-assets decode IN.pcx|IN.tga OUT.png\n"
@@ -34,13 +36,15 @@ constexpr const char* kEncodeHelp =
     "black by its alpha, black being what the demo's additive pictures treat as transparent.\n";
 
 constexpr const char* kCheckHelp =
-    "usage: kovaro-assets check DIR\n"
+    "usage: kovaro-assets check [DIR]\n"
     "\n"
     "Checks a gfx folder against what the demo loads: every picture of its texture table must\n"
     "be present, readable by the demo's PCX reader and hold at least as many pixels as the\n"
     "effects read. Prints one line for each problem and exits with 1 when there is any. A\n"
     "picture that the effects read by pixel number but that is not 256 pixels wide serves,\n"
-    "with a warning: its colours land elsewhere than they would in rows of 256.\n";
+    "with a warning: its colours land elsewhere than they would in rows of 256. Without DIR,\n"
+    "checks the gfx folder the demo would read: the working folder's, the one beside this\n"
+    "program, or the installed one.\n";
 
 bool wantsHelp(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
@@ -150,10 +154,10 @@ int AssetCommands::check(int argc, char** argv) {
         std::fputs(kCheckHelp, stdout);
         return kDone;
     }
-    if (argc != 1) {
+    if (argc > 1) {
         return usageError("check takes one folder", kCheckHelp);
     }
-    const std::string folder = argv[0];
+    const std::string folder = argc == 1 ? argv[0] : DataFiles::process().find(kPictureFolder);
     int problems = 0;
     for (const PictureRequirement& requirement : PictureRequirements::all()) {
         const std::string path = folder + "/" + requirement.fileName;

@@ -14,7 +14,8 @@ constexpr const char* kHelp =
     "Commands:\n"
     "  decode IN.pcx|IN.tga OUT.png   write the pixels the demo loads from a picture as PNG\n"
     "  encode IN.png OUT.pcx          write a PNG as a PCX the demo reads\n"
-    "  check DIR                      check a gfx folder against what the demo needs\n"
+    "  check [DIR]                    check a gfx folder (default: the demo's) against what\n"
+    "                                 the demo needs\n"
     "\n"
     "kovaro-assets COMMAND --help tells more about each. Exit status: 0 done, 1 a file was\n"
     "missing, broken or too small, 2 a wrong command line.\n";

@@ -16,6 +16,7 @@
 #include "capture/ProgressLine.h"
 #include "capture/VideoEncoder.h"
 #include "capture/WarmUp.h"
+#include "resources/DataFiles.h"
 #include "resources/PngFile.h"
 #include "session/HeadlessDemo.h"
 
@@ -69,7 +70,7 @@ public:
                 settings.height = options_.height;
                 settings.fps = options_.fps;
                 if (options_.audio) {
-                    settings.musicPath = CaptureRun::kMusicPath;
+                    settings.musicPath = DataFiles::process().find(CaptureRun::kMusicPath);
                     settings.musicStartSeconds = options_.from / 1000.0;
                     settings.musicSeconds = schedule.seconds(schedule.frameCount());
                 }
@@ -109,9 +110,9 @@ bool CaptureRun::checkOutput(std::string& error) const {
                 error = "ffmpeg was not found on PATH; install it (Debian: apt-get install ffmpeg)";
                 return false;
             }
-            if (options_.audio && access(kMusicPath, R_OK) != 0) {
+            if (options_.audio && access(DataFiles::process().find(kMusicPath).c_str(), R_OK) != 0) {
                 error = std::string("cannot read the music ") + kMusicPath +
-                        ": run from the folder that holds gfx/ and sound/, or pass --no-audio";
+                        ": run from the folder that holds gfx/ and sound/, install the demo, or pass --no-audio";
                 return false;
             }
             return checkWritableFile(options_.path, error);
