@@ -10,6 +10,7 @@
 // libraries it calls into, and a heap of their own would need the same test to be chosen. The
 // answer is kept with each block, since either side may free what the other allocated.
 
+#include "diag/LogFolder.h"
 #include "diag/MemoryTracker.h"
 #include "diag/OwnCode.h"
 
@@ -59,6 +60,10 @@ class TrackerStartUp {
 public:
     TrackerStartUp()
     {
+        const char* const logFolder = LogFolder::process().folder();
+        if (logFolder[0] != '\0') {
+            gProcessTracker.placeFilesIn(logFolder);
+        }
         gProcessTracker.startUp();
         registerExitHandlerOnce();
         pthread_atfork(lockTrackerForFork, unlockTrackerAfterFork, unlockTrackerAfterFork);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "diag/LogFolder.h"
+
 Log* gLog = nullptr;
 
 namespace {
@@ -43,7 +45,8 @@ constexpr const char* kCannotCreate = "Tiedostoa %s ei voi luoda!\n";
 constexpr const char* kCannotAppend = "Tiedostoa %s ei voi luoda tai sit\xE4 ei l\xF6ydy!\n";
 
 struct LogState {
-    const char* fileName = nullptr;
+    const char* fileName = nullptr;  // as the log's own text names it
+    char path[LogFolder::kCapacity] = {};  // where it is written
     bool exists = false;
     int messageCount = 0;
     Log* handle = nullptr;
@@ -75,13 +78,14 @@ bool fileExists(const char* name) {
 // header when the file has vanished. Null when it cannot be opened.
 std::FILE* openForAppend() {
     const char* const name = state().fileName;
+    const char* const path = state().path;
     char header[kBufferSize] = {};
-    if (!fileExists(name)) {
+    if (!fileExists(path)) {
         std::snprintf(header, sizeof(header), kRecreatedHeader, name, name, name);
     }
-    std::FILE* file = std::fopen(name, "a+");
+    std::FILE* file = std::fopen(path, "a+");
     if (file == nullptr) {
-        std::printf(kCannotAppend, name);
+        std::printf(kCannotAppend, path);
         std::fflush(stdout);
         return nullptr;
     }
@@ -101,9 +105,10 @@ Log* Log::create(const char* fileName) {
     log.exists = true;
     log.handle = new Log;
 
-    std::FILE* file = std::fopen(fileName, "w");
+    const bool named = LogFolder::process().pathOf(fileName, log.path, sizeof log.path);
+    std::FILE* file = named ? std::fopen(log.path, "w") : nullptr;
     if (file == nullptr) {
-        std::printf(kCannotCreate, fileName);
+        std::printf(kCannotCreate, log.path);
         std::fflush(stdout);
         return nullptr;
     }

@@ -138,6 +138,13 @@ MemoryTracker::InternalScope::~InternalScope()
 
 MemoryTracker::MemoryTracker(const char* directory)
 {
+    placeFilesIn(directory);
+}
+
+void MemoryTracker::placeFilesIn(const char* directory)
+{
+    const InternalScope scope;
+    const std::lock_guard lock(mutex_);
     std::snprintf(memoryLogPath_, sizeof memoryLogPath_, "%s/%s", directory, kMemoryLogName);
     std::snprintf(leakReportPath_, sizeof leakReportPath_, "%s/%s", directory, kLeakReportName);
 }

@@ -59,6 +59,8 @@ public:
     // The tracker that the global allocation operators use.
     static MemoryTracker& process();
 
+    // Moves the two files into directory (before startUp, from then on).
+    void placeFilesIn(const char* directory);
     // Deletes the previous run's "memory.log" (once).
     void startUp();
     // Marks the process as exiting and writes the leak report; from then on every deallocation
