@@ -2,7 +2,10 @@
 # Runs the real kovaro binary on a virtual X display: answers the setup dialog with xdotool,
 # lets the demo play a little, presses Escape, and checks the exit code, the log and standard
 # output. Usage: demo-under-xvfb.sh KOVARO_BINARY SOURCE_DIR SCENARIO
-# Scenarios: accept, silent, decline, missing-picture, song-folder, song-huge.
+# Scenarios: accept, silent, decline, missing-picture, song-folder, song-huge; and for an
+# installed binary, which finds its own data: read-only and read-only-xdg, accepted in a
+# read-only working folder, where the logs must go to the state folder (~/.local/state/kovaro,
+# or $XDG_STATE_HOME/kovaro).
 set -euo pipefail
 binary=$1
 source_dir=$2
@@ -11,24 +14,48 @@ scenario=$3
 if [ -z "${KOVARO_E2E_INNER:-}" ]; then
   export KOVARO_E2E_INNER=1
   unset SDL_VIDEODRIVER
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # Open to every client: a read-only scenario run by root runs the demo as another user.
+  exec xvfb-run -a -s "-ac -screen 0 1280x1024x24" "$0" "$@"
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-mkdir gfx
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+run_as=()
+logs=$work
 case "$scenario" in
-  song-folder) mkdir -p sound/song.mp3 ;;
-  song-huge) mkdir sound; truncate -s 1T sound/song.mp3 ;;  # sparse: takes no disk
-  *) ln -s "$source_dir"/sound sound ;;
+  read-only*)
+    mkdir "$work/home" "$work/state" "$work/run"
+    export HOME="$work/home"
+    unset XDG_STATE_HOME
+    logs="$HOME/.local/state/kovaro"
+    if [ "$scenario" = read-only-xdg ]; then
+      export XDG_STATE_HOME="$work/state"
+      logs="$XDG_STATE_HOME/kovaro"
+    fi
+    if [ "$(id -u)" = 0 ]; then  # root may write anywhere: the demo runs as nobody
+      chmod 755 "$work"
+      chown nobody "$work/home" "$work/state"
+      run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    fi
+    chmod a-w "$work/run"
+    cd "$work/run"
+    ;;
+  *)
+    cd "$work"
+    mkdir gfx
+    case "$scenario" in
+      song-folder) mkdir -p sound/song.mp3 ;;
+      song-huge) mkdir sound; truncate -s 1T sound/song.mp3 ;;  # sparse: takes no disk
+      *) ln -s "$source_dir"/sound sound ;;
+    esac
+    for picture in "$source_dir"/gfx/*.pcx; do ln -s "$picture" gfx/; done
+    if [ "$scenario" = missing-picture ]; then rm gfx/visual6.pcx; fi
+    ;;
 esac
-for picture in "$source_dir"/gfx/*.pcx; do ln -s "$picture" gfx/; done
-if [ "$scenario" = missing-picture ]; then rm gfx/visual6.pcx; fi
 
 fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
 
-"$binary" >stdout.txt 2>stderr.txt &
+"${run_as[@]}" "$binary" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
 dialog=$(xdotool search --sync --onlyvisible --name "Kovaro v. 0.4" | head -n 1)
@@ -53,7 +80,7 @@ case "$scenario" in
   *) xdotool key Return ;;                          # "Yes" with the defaults
 esac
 
-if [ "$scenario" = accept ] || [ "$scenario" = silent ]; then
+if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${scenario#read-only}" ]; then
   # The demo window is found by its class: its title changes every frame.
   demo=$(xdotool search --sync --classname kovaro | head -n 1)
   [ -n "$demo" ] || fail "no demo window"
@@ -70,7 +97,7 @@ if [ "$scenario" = accept ] || [ "$scenario" = silent ]; then
   esac
   eval "$(xdotool getwindowgeometry --shell "$demo")"
   case "$scenario" in
-    accept) [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768" ;;
+    accept|read-only*) [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768" ;;
     silent) [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480" ;;
   esac
   sleep 1
@@ -87,9 +114,9 @@ fi
 
 # The allocation tracker writes its leak report at every exit; a missing one means it was
 # not linked into the program.
-[ -f memleaks.log ] || fail "no memleaks.log: the memory tracker did not run"
+[ -f "$logs/memleaks.log" ] || fail "no memleaks.log in $logs: the memory tracker did not run"
 
-log=loki.htm
+log=$logs/loki.htm
 row() { grep -c -F -- "$1" "$log" || true; }
 in_order() {  # each row appears, and after the previous one
   local previous=0 line
@@ -104,13 +131,13 @@ in_order() {  # each row appears, and after the previous one
 # The empty scene list is the only thing a run that got past the dialog prints; the a-umlaut
 # is the byte 0xE4.
 only_the_list_line_on_stdout() {
-  printf 'List Error: (Node)head = NULL, lista on jo tyhj\344\n' >expected-stdout.txt
-  cmp -s expected-stdout.txt stdout.txt ||
-    fail "standard output is not the one List Error line: $(od -c stdout.txt | head -n 8)"
+  printf 'List Error: (Node)head = NULL, lista on jo tyhj\344\n' >"$work/expected-stdout.txt"
+  cmp -s "$work/expected-stdout.txt" "$work/stdout.txt" ||
+    fail "standard output is not the one List Error line: $(od -c "$work/stdout.txt" | head -n 8)"
 }
 
 case "$scenario" in
-  accept|silent)
+  accept|silent|read-only*)
     in_order "Log::create(char *name) Successful! File loki.htm created." \
              "SceneManager::create(): Luodaan instanssi" \
              "TextureManager::uploadTextures(): Uploading textures" \
@@ -126,9 +153,9 @@ case "$scenario" in
     fi
     # The report and the problem log speak of the program's own blocks: a normal run leaves
     # none behind and has no problem to log (the libraries' blocks are not counted).
-    grep -q -F "Congratulations! No memory leaks found!" memleaks.log ||
-      fail "memleaks.log reports leaks: $(sed -n 6p memleaks.log)"
-    [ ! -e memory.log ] || fail "memory.log has errors: $(head -n 3 memory.log)"
+    grep -q -F "Congratulations! No memory leaks found!" "$logs/memleaks.log" ||
+      fail "memleaks.log reports leaks: $(sed -n 6p "$logs/memleaks.log")"
+    [ ! -e "$logs/memory.log" ] || fail "memory.log has errors: $(head -n 3 "$logs/memory.log")"
     ;;
   decline)
     in_order "Log::create(char *name) Successful!" "Log::free() Instance deleted."
@@ -147,4 +174,8 @@ case "$scenario" in
     [ "$(row "Uploading textures")" = 0 ] || fail "start-up went on past the missing picture"
     ;;
 esac
+if [ "$scenario" != "${scenario#read-only}" ]; then
+  [ -z "$(ls -A "$work/run")" ] || fail "the demo wrote into the read-only working folder"
+  [ -z "$(ls -A "$work/state")" ] || [ "$scenario" = read-only-xdg ] || fail "XDG_STATE_HOME was used while unset"
+fi
 echo "PASS ($scenario)"

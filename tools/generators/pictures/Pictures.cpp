@@ -93,6 +93,31 @@ void drawIsometricCube(Canvas& canvas, float cx, float cy, float size, Colour co
     fillPolygon(canvas, right, 4, colour * 0.38f);
 }
 
+// The dialog's night sky: a vertical gradient over the whole canvas.
+void fillNightSky(Canvas& canvas) {
+    for (int y = 0; y < canvas.height(); ++y) {
+        const Colour sky = mix(Colour{0.02f, 0.03f, 0.10f}, Colour{0.10f, 0.04f, 0.18f}, fraction(y, canvas.height()));
+        for (int x = 0; x < canvas.width(); ++x) {
+            canvas.at(x, y) = sky;
+        }
+    }
+}
+
+// The dialog's stack of 6 x 6 cubes of the given edge size, back to front, its middle column
+// at centreX. The stack reaches from 5.3 sizes above baseY to 3.5 sizes below it, and 5.2
+// sizes to each side.
+void drawCubeStack(Canvas& canvas, float centreX, float baseY, float size) {
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            const float lift = std::floor(hashFraction(row, column, 5) * 3.0f) * size * 0.9f;
+            const float cx = centreX + (static_cast<float>(column) - static_cast<float>(row)) * size * 0.866f;
+            const float cy = baseY + (static_cast<float>(column + row)) * size * 0.5f - lift - size * 2.5f;
+            const Colour colour = rainbow(0.55f + 0.06f * static_cast<float>(row + column) + 0.1f * hashFraction(row, column, 9));
+            drawIsometricCube(canvas, cx, cy, size, colour * 0.9f + Colour{0.05f, 0.05f, 0.08f});
+        }
+    }
+}
+
 // Bright text with a coloured halo, for the closing picture and the dialog.
 void drawGlowingText(Canvas& canvas, const TextPainter& painter, const std::string& text, int centreX, int baseline,
                      Colour core, Colour halo, int haloRadius) {
@@ -262,28 +287,22 @@ Canvas credits(TextPainter& bold, TextPainter& regular) {
 
 Canvas dialog(TextPainter& bold, TextPainter& regular) {
     Canvas canvas(kDialogWidth, kDialogHeight);
-    for (int y = 0; y < kDialogHeight; ++y) {
-        const Colour sky = mix(Colour{0.02f, 0.03f, 0.10f}, Colour{0.10f, 0.04f, 0.18f}, fraction(y, kDialogHeight));
-        for (int x = 0; x < kDialogWidth; ++x) {
-            canvas.at(x, y) = sky;
-        }
-    }
-    // A small stack of cubes, back to front.
-    const float size = 16.0f;
-    for (int row = 0; row < 6; ++row) {
-        for (int column = 0; column < 6; ++column) {
-            const float lift = std::floor(hashFraction(row, column, 5) * 3.0f) * size * 0.9f;
-            const float cx = 97.5f + (static_cast<float>(column) - static_cast<float>(row)) * size * 0.866f;
-            const float cy = 150.0f + (static_cast<float>(column + row)) * size * 0.5f - lift - 40.0f;
-            const Colour colour = rainbow(0.55f + 0.06f * static_cast<float>(row + column) + 0.1f * hashFraction(row, column, 9));
-            drawIsometricCube(canvas, cx, cy, size, colour * 0.9f + Colour{0.05f, 0.05f, 0.08f});
-        }
-    }
+    fillNightSky(canvas);
+    drawCubeStack(canvas, 97.5f, 150.0f, 16.0f);
     bold.setPixelSize(34);
     drawGlowingText(canvas, bold, "KOVARO", kDialogWidth / 2, 60, Colour{1.0f, 1.0f, 1.0f}, Colour{0.25f, 0.5f, 1.0f}, 4);
     regular.setPixelSize(13);
     regular.drawCentred(canvas, "a real-time demo", kDialogWidth / 2, 82, Colour{0.7f, 0.78f, 0.95f});
     regular.drawCentred(canvas, "v. 0.4", kDialogWidth / 2, 272, Colour{0.6f, 0.66f, 0.85f});
+    return canvas;
+}
+
+Canvas icon(int side) {
+    Canvas canvas(side, side);
+    fillNightSky(canvas);
+    // The stack is 10.4 sizes wide and 8.8 high: fill nine tenths of the width, centred.
+    const float size = static_cast<float>(side) * 0.9f / 10.4f;
+    drawCubeStack(canvas, static_cast<float>(side) / 2.0f, static_cast<float>(side) / 2.0f + 0.9f * size, size);
     return canvas;
 }
 

@@ -32,5 +32,8 @@ Canvas land();
 Canvas credits(TextPainter& bold, TextPainter& regular);
 // The setup dialog's picture.
 Canvas dialog(TextPainter& bold, TextPainter& regular);
+// The program's icon, side x side: the dialog's cubes on its sky, without the words that
+// small sizes could not show.
+Canvas icon(int side);
 
 }  // namespace pictures

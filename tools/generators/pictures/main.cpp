@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,16 +16,20 @@
 #include "resources/Image.h"
 #include "resources/PcxWriter.h"
 #include "resources/PictureRequirements.h"
+#include "resources/PngFile.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: kovaro-make-pictures [--fonts DIR] [--gfx DIR] [--dialog FILE.bmp] [--contact-sheet FILE.png]\n"
+    "                            [--icons DIR]\n"
     "\n"
     "Paints the demo's pictures and writes them:\n"
     "  --gfx DIR              the eight PCX pictures (default gfx)\n"
     "  --dialog FILE.bmp      the setup dialog's 195 x 290 picture (default src/app/resources/setup.bmp)\n"
     "  --contact-sheet FILE   one PNG showing all of them (default docs/contact-sheet.png)\n"
+    "  --icons DIR            the program's icons as DIR/SIZExSIZE/apps/org.kovaro.Kovaro.png\n"
+    "                         (default data/icons/hicolor)\n"
     "  --fonts DIR            where DejaVuSans.ttf and DejaVuSans-Bold.ttf are\n"
     "                         (default /usr/share/fonts/truetype/dejavu)\n";
 
@@ -33,7 +38,12 @@ struct Options {
     std::string gfx = "gfx";
     std::string dialog = "src/app/resources/setup.bmp";
     std::string contactSheet = "docs/contact-sheet.png";
+    std::string icons = "data/icons/hicolor";
 };
+
+// The desktop entry names the icon by the application's id.
+constexpr const char* kIconFile = "org.kovaro.Kovaro.png";
+constexpr int kIconSides[] = {32, 48, 64, 128, 256};
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -55,6 +65,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.dialog = value;
         } else if (option == "--contact-sheet") {
             options.contactSheet = value;
+        } else if (option == "--icons") {
+            options.icons = value;
         } else {
             std::fprintf(stderr, "kovaro-make-pictures: unknown option %s\n%s", option.c_str(), kUsage);
             return false;
@@ -88,6 +100,22 @@ bool writePicture(const Canvas& canvas, const PictureRequirement& requirement, c
     }
     std::printf("%s: %u x %u, %u bits\n", path.c_str(), readBack.getWidth(), readBack.getHeight(),
                 readBack.getBitsPerPixel());
+    return true;
+}
+
+bool writeIcons(const std::string& folder) {
+    for (const int side : kIconSides) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::filesystem::path apps = std::filesystem::path(folder) / size / "apps";
+        std::error_code created;
+        std::filesystem::create_directories(apps, created);
+        const std::string path = (apps / kIconFile).string();
+        std::string error;
+        if (created || !PngFile::write(pictures::icon(side).toImage(), path.c_str(), error)) {
+            return fail(created ? apps.string() + ": " + created.message() : error);
+        }
+        std::printf("%s: %s\n", path.c_str(), size.c_str());
+    }
     return true;
 }
 
@@ -135,7 +163,7 @@ bool run(const Options& options) {
         return fail(error);
     }
     std::printf("%s\n", options.contactSheet.c_str());
-    return true;
+    return writeIcons(options.icons);
 }
 
 }  // namespace
