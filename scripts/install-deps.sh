@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that a build (and, with --test, the test suite) needs.
+# Installs the Debian packages that a build (and, with --test, the test suite; with --package,
+# scripts/package.sh) needs.
 # Does nothing when every package is present, so a second run costs a few dpkg queries.
 set -euo pipefail
 
@@ -14,12 +15,17 @@ build_packages=(
 )
 # ffmpeg is a build package: where no display exists, run.sh records the demo with it.
 # mingw-w64 cross-builds kovaro.exe (scripts/build.sh windows); Wine runs it in the tests.
-test_packages=(xvfb xauth xdotool imagemagick x11-utils wine wine64)
+# scripts/package.sh: dpkg-shlibdeps and dpkg-buildflags.
+package_packages=(dpkg-dev)
+# The package's checkers run in the tests too.
+test_packages=("${package_packages[@]}" xvfb xauth xdotool imagemagick x11-utils wine wine64
+  lintian desktop-file-utils appstream)
 
 wanted=("${build_packages[@]}")
-if [ "${1:-}" = "--test" ]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+  --test) wanted+=("${test_packages[@]}") ;;
+  --package) wanted+=("${package_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do
