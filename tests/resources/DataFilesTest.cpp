@@ -74,7 +74,7 @@ TEST_F(DataFilesTest, TakesEachFileFromTheFirstPlaceThatHoldsIt) {
         const std::string relative = "gfx/case" + std::to_string(c.places) + ".pcx";
         put(c.places, relative);
         const std::string expected =
-            c.expected == kWorking ? relative : (folderOf(c.expected) / relative).string();
+            c.expected == kWorking ? relative : folderOf(c.expected).string() + "/" + relative;
         EXPECT_EQ(files().find(relative), expected) << "held by places " << c.places;
     }
 }
@@ -89,17 +89,17 @@ TEST_F(DataFilesTest, AnIncompleteWorkingFolderStillYieldsTheFilesItLacks) {
     put(kWorking | kInstalled, "gfx/a.pcx");
     put(kInstalled, "gfx/b.pcx");
     EXPECT_EQ(files().find("gfx/a.pcx"), "gfx/a.pcx");
-    EXPECT_EQ(files().find("gfx/b.pcx"), (folderOf(kInstalled) / "gfx/b.pcx").string());
+    EXPECT_EQ(files().find("gfx/b.pcx"), folderOf(kInstalled).string() + "/gfx/b.pcx");
 }
 
 TEST_F(DataFilesTest, FindsFoldersToo) {
     put(kInstalled, "gfx/a.pcx");
-    EXPECT_EQ(files().find("gfx"), (folderOf(kInstalled) / "gfx").string());
+    EXPECT_EQ(files().find("gfx"), folderOf(kInstalled).string() + "/gfx");
 }
 
 TEST(DataFilesFolders, AreTheExecutablesFolderThenTheInstalledDataFolder) {
     EXPECT_EQ(DataFiles::foldersFor("/opt/kovaro/bin/kovaro"),
-              (std::vector<std::string>{"/opt/kovaro/bin", fs::path("/opt/kovaro/share/kovaro").make_preferred().string()}));
+              (std::vector<std::string>{"/opt/kovaro/bin", "/opt/kovaro/share/kovaro"}));
     EXPECT_TRUE(DataFiles::foldersFor("").empty());
 }
 
