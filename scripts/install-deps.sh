@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that a build (and, with --test, the test suite; with --package,
-# scripts/package.sh) needs.
+# Installs the Debian packages that a build needs: the Linux build by default, with --windows
+# also the Windows cross-build, with --package what scripts/package.sh needs, and with --test
+# everything ./test.sh needs (both builds, the virtual display, Wine to run the Windows build's
+# tests, the package's checkers).
 # Does nothing when every package is present, so a second run costs a few dpkg queries.
 set -euo pipefail
 
@@ -11,21 +13,33 @@ build_packages=(
   libpng-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev
   ffmpeg
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 )
 # ffmpeg is a build package: where no display exists, run.sh records the demo with it.
-# mingw-w64 cross-builds kovaro.exe (scripts/build.sh windows); Wine runs it in the tests.
+# kovaro.exe (scripts/build.sh windows): the cross compiler (posix threads, for std::thread and
+# std::mutex) with its binutils (windres for the dialog), zip for the package.
+windows_build_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # scripts/package.sh: dpkg-shlibdeps and dpkg-buildflags.
 package_packages=(dpkg-dev)
 # The package's checkers run in the tests too.
-test_packages=("${package_packages[@]}" xvfb xauth xdotool imagemagick x11-utils wine wine64
+test_packages=("${package_packages[@]}" xvfb xauth xdotool imagemagick x11-utils
   lintian desktop-file-utils appstream)
+# Running the Windows build: Wine itself; GoogleTest's sources to build it for Windows; the
+# X libraries that Wine's X11 driver loads at run time (recommended, not required, by Wine);
+# Wine's own fonts, whose metrics the dialog's layout rests on; unzip to test the package.
+windows_test_packages=(
+  wine wine64 googletest fonts-wine unzip
+  libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1 libxinerama1 libxxf86vm1
+)
 
 wanted=("${build_packages[@]}")
-case "${1:-}" in
-  --test) wanted+=("${test_packages[@]}") ;;
-  --package) wanted+=("${package_packages[@]}") ;;
-esac
+for option in "$@"; do
+  case "$option" in
+    --windows) wanted+=("${windows_build_packages[@]}") ;;
+    --package) wanted+=("${package_packages[@]}") ;;
+    --test) wanted+=("${windows_build_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}") ;;
+    *) echo "usage: $0 [--windows] [--package] [--test]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${wanted[@]}"; do
