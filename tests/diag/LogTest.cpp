@@ -16,6 +16,22 @@ std::string readFile(const char* name) {
     return content.str();
 }
 
+// The log is written in text mode: on Windows every line ends in CR LF.
+std::string withLineEnds(const std::string& text) {
+#ifdef _WIN32
+    std::string converted;
+    for (const char c : text) {
+        if (c == '\n') {
+            converted += '\r';
+        }
+        converted += c;
+    }
+    return converted;
+#else
+    return text;
+#endif
+}
+
 const std::string kHeader =
     "<html>\n<head>\n<title>Log loki.htm</title>\n</head>\n<body>\n"
     "<center><b>loki.htm</b></center>\n<p>\n<hr>\n<p>\n<table border=\"0\">\n"
@@ -55,23 +71,23 @@ TEST_F(LogTest, WritesEveryRowKindByteForByteAndClosesTheDocument) {
         "<tr>\n<td>\n&nbsp;</td>\n</tr>\n"
         "<tr>\n<td>\n-->Log::free() Instance deleted.</td>\n</tr>\n"
         "</table>\n</body>\n</html>\n";
-    EXPECT_EQ(readFile("loki.htm"), expected);
+    EXPECT_EQ(readFile("loki.htm"), withLineEnds(expected));
 }
 
 TEST_F(LogTest, SecondCreateReturnsNullAndLeavesTheLogAlone) {
     EXPECT_EQ(Log::create("other.htm"), nullptr);
-    EXPECT_EQ(readFile("loki.htm"), kHeader);
+    EXPECT_EQ(readFile("loki.htm"), withLineEnds(kHeader));
 }
 
 TEST_F(LogTest, DeletedFileIsRecreatedWithTheWarningHeader) {
     std::remove("loki.htm");
     gLog->writeToLog("after");
     EXPECT_EQ(readFile("loki.htm"),
-              "<html>\n<head>\n<title>\nloki.htm</title>\n</head>\n<body>\n"
+              withLineEnds("<html>\n<head>\n<title>\nloki.htm</title>\n</head>\n<body>\n"
               "<center><b>loki.htm</b></center>\n<p>\n<hr>\n<p>\n<table>\n<tr>\n<td>\n"
               "-->Log::writeToLog(char *text) Warning! Previous loki.htm file not found. File "
               "created.</td>\n</tr>\n"
-              "<tr>\n<td>\n-->Log::writeToLog(char *text): after</td>\n</tr>\n");
+              "<tr>\n<td>\n-->Log::writeToLog(char *text): after</td>\n</tr>\n"));
 }
 
 TEST(LogFailures, UnwritableFileIsReportedOnTheConsole) {
@@ -94,7 +110,7 @@ TEST(LogFailures, LongFileNameIsCutInsteadOfOverflowingTheBuffer) {
     EXPECT_TRUE(gLog->writeToLog("row"));
     const std::string content = readFile(name.c_str());
     // The recreated header holds the name three times; what does not fit is cut.
-    EXPECT_EQ(content.find("<html>\n<head>\n<title>\n" + name), 0u);
+    EXPECT_EQ(content.find(withLineEnds("<html>\n<head>\n<title>\n" + name)), 0u);
     EXPECT_NE(content.find("-->Log::writeToLog(char *text): row"), std::string::npos);
     Log::free();
     std::remove(name.c_str());
