@@ -174,6 +174,12 @@ std::vector<uint8_t> EffectTestBed::renderFrame(Effect& effect, uint32_t demoTim
 }
 
 std::string EffectTestBed::savePng(const std::vector<uint8_t>& pixels, const std::string& name) {
+#ifdef KOVARO_NO_PNG
+    // Frames are kept for viewing where the PNG writer is built (Linux).
+    static_cast<void>(pixels);
+    static_cast<void>(name);
+    return {};
+#else
     const std::filesystem::path directory = std::filesystem::path(KOVARO_BINARY_DIR) / "effect-frames";
     std::filesystem::create_directories(directory);
     const std::string path = (directory / (name + ".png")).string();
@@ -194,6 +200,7 @@ std::string EffectTestBed::savePng(const std::vector<uint8_t>& pixels, const std
     std::string error;
     EXPECT_TRUE(PngFile::write(image, path.c_str(), error)) << error;
     return path;
+#endif
 }
 
 std::string EffectTestBed::logText() {

@@ -29,7 +29,8 @@ public:
     // render, flush. Returns the frame's pixels, bottom row first, 4 bytes each.
     static std::vector<uint8_t> renderFrame(Effect& effect, uint32_t demoTime);
 
-    // Writes the pixels as a PNG under <build>/effect-frames/; returns the path.
+    // Writes the pixels as a PNG under <build>/effect-frames/; returns the path. Builds without
+    // the PNG writer (Windows) write nothing and return an empty path.
     static std::string savePng(const std::vector<uint8_t>& pixels, const std::string& name);
 
     // The run log of this process, for checking what an effect wrote to it.
