@@ -178,4 +178,13 @@ if [ "$scenario" != "${scenario#read-only}" ]; then
   [ -z "$(ls -A "$work/run")" ] || fail "the demo wrote into the read-only working folder"
   [ -z "$(ls -A "$work/state")" ] || [ "$scenario" = read-only-xdg ] || fail "XDG_STATE_HOME was used while unset"
 fi
+# The whole log, row for row, as the Windows build's end-to-end run must write it too.
+case "$scenario" in
+  accept) expected_log=loki-accept.htm ;;
+  decline|missing-picture) expected_log=loki-start-up-ended.htm ;;
+  *) expected_log= ;;
+esac
+if [ -n "$expected_log" ]; then
+  diff -u "$source_dir/tests/e2e/expected/$expected_log" "$log" || fail "loki.htm differs from tests/e2e/expected/$expected_log"
+fi
 echo "PASS ($scenario)"
