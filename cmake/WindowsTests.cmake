@@ -1,0 +1,79 @@
+# The Windows test binary: cross-built like kovaro.exe and run under Wine (tests/wine/wine.sh),
+# on the X display that scripts/test-windows.sh provides.
+
+# GoogleTest from Debian's sources (package googletest), built for Windows and linked statically.
+set(KOVARO_GOOGLETEST_SOURCE /usr/src/googletest/googletest CACHE PATH
+    "GoogleTest's sources, built with the Windows test binary")
+if(NOT EXISTS ${KOVARO_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "No GoogleTest sources in ${KOVARO_GOOGLETEST_SOURCE}; "
+                      "scripts/install-deps.sh --test installs them")
+endif()
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${KOVARO_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest's own list names them GTest::gtest and GTest::gtest_main, as find_package does.
+
+# One Wine prefix per build folder, made on first use.
+set(KOVARO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(KOVARO_WINE ${CMAKE_SOURCE_DIR}/tests/wine/wine.sh ${KOVARO_WINE_PREFIX})
+
+# Suites that cannot run on Windows:
+set(KOVARO_LINUX_ONLY_TESTS
+  # it listens to what SDL's disk audio driver played
+  tests/audio/AudioOutputTest.cpp
+  # they fork to watch the tracker in a process of its own
+  tests/diag/MemoryTrackerGlobalTest.cpp
+  # libpng and the assets tool are Linux-only
+  tests/resources/PngFileTest.cpp
+  tests/resources/AssetsToolTest.cpp)
+
+function(kovaro_exclude_linux_only_tests sources_variable)
+  set(sources ${${sources_variable}})
+  foreach(linux_only ${KOVARO_LINUX_ONLY_TESTS})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${linux_only})
+  endforeach()
+  set(${sources_variable} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The test binary runs under Wine; its few POSIX calls get Windows equivalents.
+function(kovaro_prepare_tests_for_windows target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${KOVARO_WINE})
+  target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/PosixOnWindows.h)
+  target_compile_definitions(${target} PRIVATE KOVARO_NO_PNG=1)
+  target_link_options(${target} PRIVATE -static)
+endfunction()
+
+# One CTest entry per test suite rather than per test: every Wine process costs about a second
+# to start, and a suite's tests share their set-up (GL context, textures) within one process.
+# Suites are read from the sources: discovering them would run Wine at build time.
+function(kovaro_add_suites_under_wine target)
+  set(suites)
+  foreach(source ${ARGN})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(STRINGS ${source} lines REGEX "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*[A-Za-z0-9_]+[ \t]*,")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z0-9_]+).*" "\\2" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(results ${CMAKE_BINARY_DIR}/test-results)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-work ${results})
+  foreach(suite ${suites})
+    # Parameterised suites run as Instance/Suite.Test/Index.
+    add_test(NAME Windows.${suite}
+      COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*
+              --gtest_output=xml:${results}/${suite}.xml
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
+  endforeach()
+endfunction()
+
+# kovaro.exe as a Windows user gets it: the zip made, unpacked into an empty folder and run
+# there under Wine, the dialog answered, the logs checked.
+function(kovaro_add_end_to_end_under_wine program)
+  foreach(scenario ${ARGN})
+    add_test(NAME Windows.EndToEnd.${scenario}
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/demo-under-wine.sh
+              $<TARGET_FILE:${program}> ${KOVARO_WINE_PREFIX} ${scenario})
+    set_tests_properties(Windows.EndToEnd.${scenario} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  endforeach()
+endfunction()

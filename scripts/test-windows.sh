@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the Windows build's tests (scripts/build.sh windows-test): the suites and the end-to-end
+# runs of kovaro.exe, under Wine on one virtual X display (Wine's OpenGL draws on Mesa through
+# it). One Wine server serves the whole run and is shut down at the end, so that no Wine
+# process outlives the tests. Arguments go to ctest.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$root/build/windows-test
+
+if [ -z "${KOVARO_WINE_DISPLAY_INNER:-}" ]; then
+  export KOVARO_WINE_DISPLAY_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+prefix=$dir/wine-prefix
+"$root/tests/wine/wine.sh" "$prefix" --init
+export WINEPREFIX=$prefix
+stop_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+trap stop_wine EXIT
+# Kept up between the tests: each Wine process then starts in under a second.
+wineserver -p
+
+cd "$dir"
+ctest --output-on-failure -j 2 --timeout 600 "$@"
