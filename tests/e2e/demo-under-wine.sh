@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs kovaro.exe as a Windows user gets it: makes the zip (scripts/make-windows-zip.sh),
+# unpacks it into an empty folder and starts kovaro.exe there under Wine on the X display,
+# answers the setup dialog, lets the demo play, presses Escape, and checks the exit code, the
+# logs and standard output.
+# Usage: demo-under-wine.sh KOVARO_EXE WINE_PREFIX SCENARIO
+# Scenarios: accept (Yes with the defaults), decline (Escape in the dialog: "No"),
+# missing-picture (accept with gfx/visual6.pcx removed).
+# Needs DISPLAY (scripts/test-windows.sh runs the Windows tests under xvfb-run).
+set -euo pipefail
+exe=$1
+prefix=$2
+scenario=$3
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+fail() { echo "FAIL (windows $scenario): $*" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || fail "no X display: run through scripts/test-windows.sh"
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The package: one folder with the program, its data and a README with Windows line ends.
+"$root/scripts/make-windows-zip.sh" --exe "$exe" --output "$work/kovaro-windows.zip" >/dev/null
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && unzip -q ../kovaro-windows.zip)
+folder=$work/unpacked/kovaro
+for file in kovaro.exe README.txt sound/song.mp3 gfx/font32.pcx gfx/texture2.pcx gfx/visual11.pcx \
+            gfx/visual2.pcx gfx/visual3.pcx gfx/visual6.pcx gfx/visual7.pcx gfx/credits.pcx; do
+  [ -f "$folder/$file" ] || fail "the zip lacks kovaro/$file"
+done
+if grep -q -v $'\r$' "$folder/README.txt"; then fail "README.txt has a line without CR LF"; fi
+[ "$(cd "$folder" && find . -type f | wc -l)" = 11 ] || fail "the zip holds more than the program, its data and README.txt"
+if [ "$scenario" = missing-picture ]; then rm "$folder/gfx/visual6.pcx"; fi
+
+cd "$folder"
+"$root/tests/wine/wine.sh" "$prefix" kovaro.exe >stdout.txt 2>stderr.txt &
+pid=$!
+
+dialog=$(timeout 120 xdotool search --sync --onlyvisible --name "^Kovaro v\. 0\.4$" | head -n 1) || true
+[ -n "$dialog" ] || fail "the setup dialog did not appear"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+sleep 0.5
+
+case "$scenario" in
+  decline) xdotool key Escape ;;  # the dialog's cancel button: "No"
+  *) xdotool key Return ;;        # the default button: "Yes" with 1024 x 768, fullscreen, sound
+esac
+
+if [ "$scenario" = accept ]; then
+  demo=$(timeout 60 xdotool search --sync --onlyvisible --name "^$|^Kovaro|^Time elapsed" \
+         --classname "kovaro" | head -n 1) || true
+  sleep 3
+  kill -0 "$pid" 2>/dev/null || fail "kovaro.exe ended before Escape"
+  [ -n "$demo" ] && xdotool windowactivate "$demo" 2>/dev/null || true
+  xdotool key Escape
+fi
+
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || fail "kovaro.exe did not end"
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "exit code $status"
+
+# The log: the Linux run's rows, in text mode, so every line ends in CR LF.
+[ -f loki.htm ] || fail "no loki.htm"
+if grep -q -v $'\r$' loki.htm; then fail "loki.htm has a line without CR LF"; fi
+case "$scenario" in
+  accept) expected_log=loki-accept.htm; list_errors=1 ;;
+  # Start-up ended early: as on Linux, the empty-list line comes once per list released empty.
+  decline) expected_log=loki-start-up-ended.htm; list_errors=3 ;;
+  missing-picture) expected_log=loki-start-up-ended.htm; list_errors=2 ;;
+esac
+diff -u "$root/tests/e2e/expected/$expected_log" <(tr -d '\r' <loki.htm) ||
+  fail "loki.htm differs from the Linux run's log"
+
+# Standard output: only the empty-list line, in text mode (CR LF).
+for _ in $(seq "$list_errors"); do
+  printf 'List Error: (Node)head = NULL, lista on jo tyhj\xe4\r\n'
+done >expected-stdout.txt
+cmp -s expected-stdout.txt stdout.txt ||
+  fail "standard output is not exactly the List Error line: $(od -c stdout.txt | head -n 8)"
+
+grep -q -F "Congratulations! No memory leaks found!" memleaks.log 2>/dev/null ||
+  fail "memleaks.log does not report a clean exit: $(head -c 600 memleaks.log 2>/dev/null)"
+if [ -s memory.log ]; then fail "the memory tracker reported problems: $(head -c 600 memory.log)"; fi
+echo "PASS (windows $scenario)"
