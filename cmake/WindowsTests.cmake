@@ -64,6 +64,8 @@ function(kovaro_add_suites_under_wine target)
       COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*
               --gtest_output=xml:${results}/${suite}.xml
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
+    # A suite takes seconds; a hang (a window waiting for input) should not cost ten minutes.
+    set_tests_properties(Windows.${suite} PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()
 

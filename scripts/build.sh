@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the project: `release` (the programs), `test`
-# (the test binary with AddressSanitizer and UndefinedBehaviorSanitizer) or `windows`
-# (kovaro.exe, cross-built with mingw-w64 into build/windows).
+# (the test binary with AddressSanitizer and UndefinedBehaviorSanitizer), `windows`
+# (kovaro.exe, cross-built with mingw-w64 into build/windows) or `windows-test` (kovaro.exe and
+# the test binary for Windows, the same Release build, into build/windows-test; run them
+# with scripts/test-windows.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
@@ -13,7 +15,10 @@ case "$flavour" in
   windows) dir="$root/build/windows"
     options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release
              -DKOVARO_TESTS=OFF -DKOVARO_TOOLS=OFF) ;;
-  *) echo "usage: $0 release|test|windows" >&2; exit 2 ;;
+  windows-test) dir="$root/build/windows-test"
+    options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release
+             -DKOVARO_TESTS=ON -DKOVARO_TOOLS=OFF) ;;
+  *) echo "usage: $0 release|test|windows|windows-test" >&2; exit 2 ;;
 esac
 
 cmake -S "$root" -B "$dir" "${options[@]}" >/dev/null
