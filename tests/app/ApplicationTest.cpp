@@ -36,7 +36,12 @@ protected:
         for (const char* data : {"gfx", "sound"}) {
             const fs::path link = work / data;
             if (!fs::exists(link)) {
-                fs::create_directory_symlink(fs::path(KOVARO_SOURCE_DIR) / data, link);
+                std::error_code noSymlinks;
+                fs::create_directory_symlink(fs::path(KOVARO_SOURCE_DIR) / data, link, noSymlinks);
+                if (noSymlinks) {
+                    // Wine makes no folder symlinks; a copy serves as well.
+                    fs::copy(fs::path(KOVARO_SOURCE_DIR) / data, link, fs::copy_options::recursive);
+                }
             }
         }
         ASSERT_EQ(chdir(work.c_str()), 0);
