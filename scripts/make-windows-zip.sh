@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes dist/kovaro-windows.zip: one folder "kovaro" holding kovaro.exe, gfx/, sound/ and
-# README.txt (what a Windows user does, with Windows line ends). Builds kovaro.exe first
-# (scripts/build.sh windows) unless --exe names one.
+# README.txt (what a Windows user does, with Windows line ends). Unless --exe names a
+# kovaro.exe, installs the cross compiler when missing and builds it (scripts/build.sh windows).
 # Usage: make-windows-zip.sh [--exe KOVARO_EXE] [--output ZIP]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +17,7 @@ while [ $# -gt 0 ]; do
 done
 
 if [ -z "$exe" ]; then
+  "$root/scripts/install-deps.sh" --windows
   "$root/scripts/build.sh" windows
   exe=$root/build/windows/kovaro.exe
 fi

@@ -43,7 +43,7 @@ pid=$!
 
 dialog=$(timeout 120 xdotool search --sync --onlyvisible --name "^Kovaro v\. 0\.4$" | head -n 1) || true
 [ -n "$dialog" ] || fail "the setup dialog did not appear"
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
 sleep 0.5
 
 case "$scenario" in
@@ -52,11 +52,20 @@ case "$scenario" in
 esac
 
 if [ "$scenario" = accept ]; then
-  demo=$(timeout 60 xdotool search --sync --onlyvisible --name "^$|^Kovaro|^Time elapsed" \
-         --classname "kovaro" | head -n 1) || true
+  # Wine names every window's X class after the program; the demo's is the one not the dialog.
+  demo=
+  for _ in $(seq 120); do
+    demo=$(xdotool search --onlyvisible --classname '^kovaro\.exe$' 2>/dev/null | grep -v -x "$dialog" | head -n 1) || true
+    [ -n "$demo" ] && break
+    sleep 0.5
+  done
+  [ -n "$demo" ] || fail "no demo window"
   sleep 3
   kill -0 "$pid" 2>/dev/null || fail "kovaro.exe ended before Escape"
-  [ -n "$demo" ] && xdotool windowactivate "$demo" 2>/dev/null || true
+  # Fullscreen on a display that cannot switch modes: the popup of the chosen size at (0, 0).
+  eval "$(xdotool getwindowgeometry --shell "$demo")"
+  [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "demo window is ${WIDTH}x${HEIGHT}, not 1024x768"
+  xdotool windowfocus "$demo" 2>/dev/null || true
   xdotool key Escape
 fi
 
@@ -65,6 +74,9 @@ timeout 60 tail --pid="$pid" -f /dev/null || fail "kovaro.exe did not end"
 wait "$pid" || status=$?
 pid=
 [ "$status" = 0 ] || fail "exit code $status"
+if xdotool search --onlyvisible --classname '^kovaro\.exe$' >/dev/null 2>&1; then
+  fail "a window was left behind"
+fi
 
 # The log: the Linux run's rows, in text mode, so every line ends in CR LF.
 [ -f loki.htm ] || fail "no loki.htm"
