@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with the sanitizers and runs every test
-# headless (offscreen video, no sound card needed).
+# headless (offscreen video, no sound card needed); then the same for the Windows build,
+# cross-built with mingw-w64 and run under Wine on a virtual display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 "$root/scripts/install-deps.sh" --test
 "$root/scripts/build.sh" test
+"$root/scripts/build.sh" windows-test
 
-export SDL_VIDEODRIVER=offscreen
-export SDL_AUDIODRIVER=dummy
-# The GL driver keeps allocations until process exit; leaks are the memory tracker's job.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$root/build/test"
-ctest --output-on-failure -j 2 --timeout 600
+linux_status=0
+(
+  export SDL_VIDEODRIVER=offscreen
+  export SDL_AUDIODRIVER=dummy
+  # The GL driver keeps allocations until process exit; leaks are the memory tracker's job.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  cd "$root/build/test"
+  ctest --output-on-failure -j 2 --timeout 600
+) || linux_status=$?
+
+windows_status=0
+"$root/scripts/test-windows.sh" || windows_status=$?
+
+[ "$linux_status" = 0 ] || echo "Linux tests failed" >&2
+[ "$windows_status" = 0 ] || echo "Windows tests failed" >&2
+[ "$linux_status" = 0 ] && [ "$windows_status" = 0 ]
