@@ -20,7 +20,9 @@ stop_wine() {
   wineserver -w 2>/dev/null || true
 }
 trap stop_wine EXIT
-# Kept up between the tests: each Wine process then starts in under a second.
+# Kept up between the tests: each Wine process then starts in under a second. (The server that
+# made the prefix, or one left from an earlier run, goes first.)
+wineserver -w
 wineserver -p
 
 cd "$dir"
