@@ -32,11 +32,9 @@ set(KOVARO_TESTS_NOT_ON_WINDOWS
   SetupDialog.WithoutADisplayShowReturnsQuietlyNotAccepted
   # it takes the output away by naming an SDL audio driver that does not exist
   MusicTest.NoAudioOutputTurnsSoundOff
-  # Known failures under Wine, still to be fixed: the process hangs after its tests pass
-  # (ApplicationTest); after a seek the ACM decoder's samples differ from a decode from the
-  # start (PlaybackStreamTest); a repeated frame differs in 34 pixels where 32 are allowed
-  # (WormholeFrames).
-  ApplicationTest.*
+  # Known failures under Wine, still to be fixed: after a seek the ACM decoder's samples differ
+  # from a decode from the start (PlaybackStreamTest); a repeated frame differs in 34 pixels
+  # where 32 are allowed (WormholeFrames).
   PlaybackStreamTest.SeekPlaysFromTheNewPlaceWithoutAClick
   WormholeFrames.RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers)
 
