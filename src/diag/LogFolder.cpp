@@ -1,11 +1,12 @@
 #include "diag/LogFolder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <cstring>
 
 namespace {
 
@@ -18,7 +19,7 @@ bool isSet(const char* value) {
 
 // The base directory specification ignores relative values.
 bool isAbsolute(const char* value) {
-    return isSet(value) && std::filesystem::path(value).is_absolute();
+    return isSet(value) && value[0] == '/';
 }
 
 // False when the text does not fit.
@@ -34,13 +35,38 @@ bool join(char* target, std::size_t capacity, const char* folder, const char* na
     return fits(std::snprintf(target, capacity, "%s/%s", folder, name), capacity);
 }
 
-// Only the folder of the program's own is restricted to the user; parents keep the umask.
+bool isFolder(const char* path) {
+    struct stat status {};
+    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool makeFolder(const char* path, bool ownerOnly) {
+#ifdef _WIN32
+    static_cast<void>(ownerOnly);
+    return mkdir(path) == 0 || errno == EEXIST;
+#else
+    return mkdir(path, ownerOnly ? 0700 : 0777) == 0 || errno == EEXIST;
+#endif
+}
+
+// Each missing folder on the way is made; only the program's own is restricted to the user,
+// parents keep the umask. POSIX calls only: this runs inside the memory tracker's start-up,
+// where every block must stay with the code that made it.
 bool createFolder(const char* folder) {
-    std::error_code error;
-    if (std::filesystem::create_directories(folder, error)) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    char partial[LogFolder::kCapacity] = {};
+    if (!copy(partial, sizeof partial, folder)) {
+        return false;
     }
-    return !error && std::filesystem::is_directory(folder, error);
+    for (char* separator = std::strchr(partial + 1, '/'); separator != nullptr;
+         separator = std::strchr(separator + 1, '/')) {
+        *separator = '\0';
+        const bool made = isFolder(partial) || makeFolder(partial, false);
+        *separator = '/';
+        if (!made) {
+            return false;
+        }
+    }
+    return (isFolder(folder) || makeFolder(folder, true)) && isFolder(folder);
 }
 
 }  // namespace
