@@ -32,10 +32,8 @@ set(KOVARO_TESTS_NOT_ON_WINDOWS
   SetupDialog.WithoutADisplayShowReturnsQuietlyNotAccepted
   # it takes the output away by naming an SDL audio driver that does not exist
   MusicTest.NoAudioOutputTurnsSoundOff
-  # Known failures under Wine, still to be fixed: after a seek the ACM decoder's samples differ
-  # from a decode from the start (PlaybackStreamTest); a repeated frame differs in 34 pixels
-  # where 32 are allowed (WormholeFrames).
-  PlaybackStreamTest.SeekPlaysFromTheNewPlaceWithoutAClick
+  # Known failure under Wine, still to be fixed: a repeated frame differs in 34 pixels where 32
+  # are allowed.
   WormholeFrames.RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers)
 
 function(kovaro_exclude_linux_only_tests sources_variable)

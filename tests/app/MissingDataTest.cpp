@@ -67,7 +67,12 @@ TEST_F(MissingDataTest, WithoutPicturesTheStartUpStopsBeforeTheUpload) {
 }
 
 TEST_F(MissingDataTest, WithoutMusicTheStreamRowsNameTheWorkingFolderPath) {
-    fs::create_directory_symlink(fs::path(KOVARO_SOURCE_DIR) / "gfx", work_ / "gfx");
+    std::error_code noSymlinks;
+    fs::create_directory_symlink(fs::path(KOVARO_SOURCE_DIR) / "gfx", work_ / "gfx", noSymlinks);
+    if (noSymlinks) {
+        // Wine makes no folder symlinks; a copy serves as well.
+        fs::copy(fs::path(KOVARO_SOURCE_DIR) / "gfx", work_ / "gfx", fs::copy_options::recursive);
+    }
     Application application;
     EXPECT_FALSE(startDemo(application));
     const std::string text = log();

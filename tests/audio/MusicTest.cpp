@@ -231,8 +231,15 @@ TEST_F(MusicTest, FolderOrHugeFileFailsLikeAMissingFile) {
     const fs::path folder = scratch() / "folder.mp3";
     const fs::path huge = scratch() / "huge.mp3";
     fs::create_directories(folder);
-    std::ofstream(huge, std::ios::binary).put('\xff');
-    fs::resize_file(huge, std::uintmax_t{1} << 40);
+    const std::uintmax_t hugeSize = std::uintmax_t{1} << 40;
+    {
+        // A seek and one byte at the far end leave the hole; resize_file fails under Wine.
+        std::ofstream file(huge, std::ios::binary);
+        file.put('\xff');
+        file.seekp(static_cast<std::streamoff>(hugeSize - 1));
+        file.put('\0');
+    }
+    ASSERT_EQ(fs::file_size(huge), hugeSize);
     for (const fs::path& path : {folder, huge}) {
         SCOPED_TRACE(path.string());
         startSound();
@@ -246,6 +253,9 @@ TEST_F(MusicTest, FolderOrHugeFileFailsLikeAMissingFile) {
     }
 }
 
+// The two tests below fake the failures through SDL's audio driver settings, which the Windows
+// device does not read; its own refusals are tested with the device.
+#ifndef _WIN32
 // Each way the player can fail to start logs its code and turns sound off, so the demo runs on
 // the timer: a layer older than the player needs (3), no output (4, below), an output that
 // cannot be opened (5: the file output into a folder that does not exist).
@@ -297,5 +307,6 @@ TEST_F(MusicTest, NoChannelLogsAndTheDemoRunsOnTheTimer) {
     gTimer->tick();
     EXPECT_GE(gTimer->demoTime(), started + 40.0f);
 }
+#endif
 
 }  // namespace

@@ -16,6 +16,30 @@ TEST(LogFolder, AWritableWorkingFolderKeepsTheLogs) {
     EXPECT_FALSE(fs::exists(home));
 }
 
+TEST(LogFolder, AStateFolderThatCannotBeCreatedLeavesTheWorkingFolder) {
+    const ScratchDirectory scratch;
+    scratch.write("state", "a file where the folder should be");
+    EXPECT_STREQ(LogFolder::choose(false, (scratch.path() + "/state").c_str(), nullptr).folder(), "");
+}
+
+// The state folder under XDG_STATE_HOME or HOME, made for the user alone, is a Linux desktop
+// rule: the Windows build takes no Windows path for it (below), and its folders have no
+// permission bits.
+#ifdef _WIN32
+TEST(LogFolder, OnWindowsTheLogsStayInTheWorkingFolder) {
+    const ScratchDirectory scratch;
+    const std::string home = scratch.path() + "\\home";
+    for (const bool writable : {true, false}) {
+        const LogFolder chosen = LogFolder::choose(writable, scratch.path().c_str(), home.c_str());
+        EXPECT_STREQ(chosen.folder(), "") << writable;
+        char path[LogFolder::kCapacity] = {};
+        ASSERT_TRUE(chosen.pathOf("loki.htm", path, sizeof path));
+        EXPECT_STREQ(path, "loki.htm");
+    }
+    EXPECT_FALSE(fs::exists(scratch.path() + "\\kovaro"));
+    EXPECT_FALSE(fs::exists(home));
+}
+#else
 TEST(LogFolder, OtherwiseTheStateFolderIsUsedAndCreated) {
     const ScratchDirectory scratch;
     const std::string state = scratch.path() + "/state";
@@ -58,12 +82,6 @@ TEST(LogFolder, AnExistingStateFolderIsKeptAsItIs) {
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
-TEST(LogFolder, AStateFolderThatCannotBeCreatedLeavesTheWorkingFolder) {
-    const ScratchDirectory scratch;
-    scratch.write("state", "a file where the folder should be");
-    EXPECT_STREQ(LogFolder::choose(false, (scratch.path() + "/state").c_str(), nullptr).folder(), "");
-}
-
 TEST(LogFolder, PathsOfTheLogs) {
     const ScratchDirectory scratch;
     char path[LogFolder::kCapacity] = {};
@@ -78,3 +96,4 @@ TEST(LogFolder, PathsOfTheLogs) {
     const std::string tooLong(LogFolder::kCapacity, 'x');
     EXPECT_STREQ(LogFolder::choose(false, ("/" + tooLong).c_str(), nullptr).folder(), "");
 }
+#endif

@@ -34,23 +34,26 @@ protected:
         fs::remove_all(root_);
     }
 
-    fs::path folderOf(Place place) const {
+    // The resolver joins with '/' on every platform (Windows opens such paths as they are), so
+    // the folders are spelled here as it spells them, not with the platform's separator.
+    std::string folderOf(Place place) const {
         switch (place) {
-            case kWorking: return root_ / "working";
-            case kBeside: return root_ / "bin";
-            case kInstalled: return root_ / "share/kovaro";
+            case kWorking: return root_.string() + "/working";
+            case kBeside: return root_.string() + "/bin";
+            case kInstalled: return root_.string() + "/share/kovaro";
         }
         return {};
     }
     void put(int places, const std::string& relative) const {
         for (const Place place : {kWorking, kBeside, kInstalled}) {
             if ((places & place) != 0) {
-                fs::create_directories((folderOf(place) / relative).parent_path());
-                std::ofstream(folderOf(place) / relative) << "data";
+                const fs::path path = folderOf(place) + "/" + relative;
+                fs::create_directories(path.parent_path());
+                std::ofstream(path) << "data";
             }
         }
     }
-    DataFiles files() const { return DataFiles(DataFiles::foldersFor((root_ / "bin/kovaro").string())); }
+    DataFiles files() const { return DataFiles(DataFiles::foldersFor(root_.string() + "/bin/kovaro")); }
 
     fs::path root_;
     fs::path previous_;
@@ -74,7 +77,7 @@ TEST_F(DataFilesTest, TakesEachFileFromTheFirstPlaceThatHoldsIt) {
         const std::string relative = "gfx/case" + std::to_string(c.places) + ".pcx";
         put(c.places, relative);
         const std::string expected =
-            c.expected == kWorking ? relative : folderOf(c.expected).string() + "/" + relative;
+            c.expected == kWorking ? relative : folderOf(c.expected) + "/" + relative;
         EXPECT_EQ(files().find(relative), expected) << "held by places " << c.places;
     }
 }
@@ -89,12 +92,12 @@ TEST_F(DataFilesTest, AnIncompleteWorkingFolderStillYieldsTheFilesItLacks) {
     put(kWorking | kInstalled, "gfx/a.pcx");
     put(kInstalled, "gfx/b.pcx");
     EXPECT_EQ(files().find("gfx/a.pcx"), "gfx/a.pcx");
-    EXPECT_EQ(files().find("gfx/b.pcx"), folderOf(kInstalled).string() + "/gfx/b.pcx");
+    EXPECT_EQ(files().find("gfx/b.pcx"), folderOf(kInstalled) + "/gfx/b.pcx");
 }
 
 TEST_F(DataFilesTest, FindsFoldersToo) {
     put(kInstalled, "gfx/a.pcx");
-    EXPECT_EQ(files().find("gfx"), folderOf(kInstalled).string() + "/gfx");
+    EXPECT_EQ(files().find("gfx"), folderOf(kInstalled) + "/gfx");
 }
 
 TEST(DataFilesFolders, AreTheExecutablesFolderThenTheInstalledDataFolder) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 namespace imagetest {
 
@@ -27,9 +28,15 @@ std::string tempPath(const char* suffix) {
 
 }  // namespace
 
+// One byte written at the far end after a seek leaves a hole: resize_file would do on Linux,
+// but under Wine it fills the gap with zeros and fails.
 std::string writeSparseFile(const Bytes& start, std::uint64_t size, const char* suffix) {
     const std::string path = writeTempFile(start, suffix);
-    std::filesystem::resize_file(path, size);
+    std::ofstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(size - 1));
+    file.put('\0');
+    file.close();
+    EXPECT_EQ(std::filesystem::file_size(path), size) << path;
     return path;
 }
 
