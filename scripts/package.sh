@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Makes the Debian package dist/kovaro_<version>_<arch>.deb: builds the programs (Release, with
+# Makes a package of the demo.
+# `deb`: the Debian package dist/kovaro_<version>_<arch>.deb: builds the programs (Release, with
 # Debian's hardening flags) into build/package, installs them under /usr in a staging folder,
 # adds the copyright file and changelog, and computes the dependencies with dpkg-shlibdeps.
+# `windows`: dist/kovaro-windows.zip, made by scripts/make-windows-zip.sh (its options pass on).
 # Usage: scripts/package.sh deb [--build DIR] [--out DIR]
 #   --build DIR  package this configured build instead (the tests package their own build)
 #   --out DIR    where the package goes (default dist)
+# Usage: scripts/package.sh windows [--exe KOVARO_EXE] [--output ZIP]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-usage() { echo "usage: $0 deb [--build DIR] [--out DIR]" >&2; exit 2; }
-[ "${1:-}" = deb ] || usage
+usage() { echo "usage: $0 deb [--build DIR] [--out DIR] | windows [--exe KOVARO_EXE] [--output ZIP]" >&2; exit 2; }
+case "${1:-}" in
+  deb) ;;
+  windows) shift; exec "$root/scripts/make-windows-zip.sh" "$@" ;;
+  *) usage ;;
+esac
 shift
 build=""
 out="$root/dist"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs kovaro.exe as a Windows user gets it: makes the zip (scripts/make-windows-zip.sh),
+# Runs kovaro.exe as a Windows user gets it: makes the zip (scripts/package.sh windows),
 # unpacks it into an empty folder and starts kovaro.exe there under Wine on the X display,
 # answers the setup dialog, lets the demo play, presses Escape, and checks the exit code, the
 # logs and standard output.
@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The package: one folder with the program, its data and a README with Windows line ends.
-"$root/scripts/make-windows-zip.sh" --exe "$exe" --output "$work/kovaro-windows.zip" >/dev/null
+"$root/scripts/package.sh" windows --exe "$exe" --output "$work/kovaro-windows.zip" >/dev/null
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q ../kovaro-windows.zip)
 folder=$work/unpacked/kovaro
