@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the tests with the sanitizers and runs every test
 # headless (offscreen video, no sound card needed); then the same for the Windows build,
-# cross-built with mingw-w64 and run under Wine on a virtual display.
+# cross-built with mingw-w64 and run under Wine on a virtual display. The demo itself is also
+# built as a viewer gets it (Release, no sanitizers: they change how the program links and
+# exports) and played once end to end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 "$root/scripts/install-deps.sh" --test
 "$root/scripts/build.sh" test
+"$root/scripts/build.sh" release kovaro
 "$root/scripts/build.sh" windows-test
 
 linux_status=0
@@ -20,9 +23,14 @@ linux_status=0
   ctest --output-on-failure -j 2 --timeout 600
 ) || linux_status=$?
 
+release_status=0
+SDL_AUDIODRIVER=dummy "$root/tests/e2e/demo-under-xvfb.sh" "$root/build/release/kovaro" "$root" accept ||
+  release_status=$?
+
 windows_status=0
 "$root/scripts/test-windows.sh" || windows_status=$?
 
 [ "$linux_status" = 0 ] || echo "Linux tests failed" >&2
+[ "$release_status" = 0 ] || echo "The Release demo failed end to end" >&2
 [ "$windows_status" = 0 ] || echo "Windows tests failed" >&2
-[ "$linux_status" = 0 ] && [ "$windows_status" = 0 ]
+[ "$linux_status" = 0 ] && [ "$release_status" = 0 ] && [ "$windows_status" = 0 ]

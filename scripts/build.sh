@@ -3,10 +3,13 @@
 # (the test binary with AddressSanitizer and UndefinedBehaviorSanitizer), `windows`
 # (kovaro.exe, cross-built with mingw-w64 into build/windows) or `windows-test` (kovaro.exe and
 # the test binary for Windows, the same Release build, into build/windows-test; run them
-# with scripts/test-windows.sh).
+# with scripts/test-windows.sh). Targets named after the flavour are built alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
+shift $(($# > 0 ? 1 : 0))
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
 jobs=$(nproc 2>/dev/null || echo 2)
 
 case "$flavour" in
@@ -22,4 +25,4 @@ case "$flavour" in
 esac
 
 cmake -S "$root" -B "$dir" "${options[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

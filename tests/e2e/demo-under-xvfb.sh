@@ -58,7 +58,20 @@ fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
 "${run_as[@]}" "$binary" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
-dialog=$(xdotool search --sync --onlyvisible --name "Kovaro v. 0.4" | head -n 1)
+# Waits for a window (xdotool search arguments) while the demo still runs: a demo that crashed
+# fails the test at once instead of leaving it waiting.
+wait_for_window() {
+  local found=""
+  for _ in $(seq 120); do
+    found=$(xdotool search "$@" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    kill -0 "$pid" 2>/dev/null || fail "the demo ended before its window appeared"
+    sleep 0.5
+  done
+  return 0
+}
+
+dialog=$(wait_for_window --onlyvisible --name "Kovaro v. 0.4")
 [ -n "$dialog" ] || fail "the setup dialog did not appear"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
 sleep 0.5
@@ -82,7 +95,7 @@ esac
 
 if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${scenario#read-only}" ]; then
   # The demo window is found by its class: its title changes every frame.
-  demo=$(xdotool search --sync --classname kovaro | head -n 1)
+  demo=$(wait_for_window --classname kovaro)
   [ -n "$demo" ] || fail "no demo window"
   # The first frame can take seconds on a loaded machine (llvmpipe compiles its shaders).
   for _ in $(seq 60); do
