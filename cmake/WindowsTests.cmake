@@ -32,8 +32,10 @@ set(KOVARO_TESTS_NOT_ON_WINDOWS
   SetupDialog.WithoutADisplayShowReturnsQuietlyNotAccepted
   # it takes the output away by naming an SDL audio driver that does not exist
   MusicTest.NoAudioOutputTurnsSoundOff
-  # Known failure under Wine, still to be fixed: a repeated frame differs in 34 pixels where 32
-  # are allowed.
+  # Known fault of ours, still to be fixed, not Wine's: after frames at progress 0.002, 0.1 and
+  # 0.96 (TheFunnelGlowsAfterTheQuickFadeIn's), the next 0.4 frame differs from its repeats in
+  # 34 pixels of one small patch (red only, by 6) where 32 are allowed. Linux shows the same in
+  # one process; its CTest runs each test in a process of its own, this one each suite.
   WormholeFrames.RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers)
 
 function(kovaro_exclude_linux_only_tests sources_variable)
