@@ -31,7 +31,6 @@ public:
     // The lattice and its streaks as one scene; the glow draws it twice a frame.
     void drawScene(float progress, float fade) override;
 
-    bool isReady() const { return isBuilt(); }
     const Vector3& getBoxPosition(int index) const { return boxPositions[static_cast<size_t>(index)]; }
     uint32_t getBoxColour(int index) const { return boxColours[static_cast<size_t>(index)]; }
     const Streak& getStreak(int index) const { return streaks[static_cast<size_t>(index)]; }

@@ -31,7 +31,6 @@ public:
     void update() override;
     void render() override;
 
-    bool isReady() const { return isBuilt(); }
     const PointPath& getEyePath() const { return eyePath; }
     const PointPath& getTargetPath() const { return targetPath; }
     const Particle& getParticle(int index) const { return particles[static_cast<size_t>(index)]; }

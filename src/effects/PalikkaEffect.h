@@ -29,7 +29,6 @@ public:
     void update() override;
     void render() override;
 
-    bool isReady() const { return isBuilt(); }
     int32_t getDistance(int row, int column) const { return distances[cellIndex(row, column)]; }
     int32_t getAngle(int row, int column) const { return angles[cellIndex(row, column)]; }
     // Height of a row of the wall in its own plane, row 0 at the bottom.

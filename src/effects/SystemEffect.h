@@ -25,7 +25,6 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    bool isReady() const { return isBuilt(); }
     const Vector3& getPoint(int index) const { return points[static_cast<size_t>(index)]; }
     uint32_t getPointColour(int index) const { return pointColours[static_cast<size_t>(index)]; }
 

@@ -15,6 +15,13 @@ public:
 
     // True when the display can switch to exactly this mode.
     static bool hasMode(int width, int height, int bitsPerPixel);
+
+    // For tools that run without a viewer, called before anything opens: windows are drawn
+    // offscreen (with a real GL context), sound goes nowhere, and Ctrl-C stays the program's
+    // own instead of becoming a quit message that nobody reads.
+    static void useHeadless();
+    // For terminal tools: no window at all, so message boxes go to standard error only.
+    static void useNone();
 };
 
 }  // namespace platform

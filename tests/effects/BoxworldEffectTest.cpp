@@ -39,7 +39,7 @@ void expectNear(const Vector3& actual, const Vector3& expected, float tolerance)
 
 TEST(BoxworldEffectTest, LatticeStartsAtItsJitteredCornerAndColumnsReachTheTop) {
     const BoxworldEffect& effect = boxworld();
-    ASSERT_TRUE(effect.isReady());
+    ASSERT_TRUE(effect.isBuilt());
     // srand(22) gives 110, 14808, 21034: the jitter (0.15 * 0.1034, 0.07 * 0.4808, 0.15 * 0.011).
     expectNear(effect.getBoxPosition(0), Vector3(-1.48449f, -3.96634f, -1.49835f), 1e-5f);
     for (int column : {0, 7, 35}) {

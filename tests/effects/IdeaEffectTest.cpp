@@ -46,7 +46,7 @@ uint32_t pixelOf(const char* texture, int index) {
 
 TEST(IdeaEffectTest, ParticlePathsComeFromTheGeneratorsStartState) {
     const IdeaEffect& effect = idea();
-    ASSERT_TRUE(effect.isReady());
+    ASSERT_TRUE(effect.isBuilt());
     const PointPath& first = effect.getParticle(0).path;
     ASSERT_EQ(first.getPointCount(), 4);
     expectNear(first.getPoint(0), Vector3(3.0667f, -1.82665f, -11.24795f), 1e-5f);
@@ -112,7 +112,7 @@ TEST(IdeaEffectTest, RefusesAPictureTooSmallToReadAndSaysWhichAndHowBig) {
     EffectTestBed::registerStandInPicture("visual7", 256, 256);
     kovaroSrand(1);
     IdeaEffect effect;
-    EXPECT_FALSE(effect.isReady());
+    EXPECT_FALSE(effect.isBuilt());
     EXPECT_FALSE(effect.setTimes(0, 28000));
     // Nothing was built, so no random number was drawn.
     EXPECT_EQ(kovaroRand(), 41);

@@ -43,7 +43,7 @@ int32_t tunnelDistance(int x, int y) {
 
 TEST(PalikkaEffectTest, TunnelTablesFollowTheDepthAndAngleFormulas) {
     const PalikkaEffect& effect = palikka();
-    ASSERT_TRUE(effect.isReady());
+    ASSERT_TRUE(effect.isBuilt());
     // Worked out apart from the code: radius r = sqrt(x^2 + y^2) gives about 10240 / r, less where the cosine
     // falls a hair short of the exact ratio (x = -3, y = 4: 2047.99... truncates to 2047).
     struct Cell {

@@ -41,7 +41,7 @@ void expectNear(const Vector3& actual, const Vector3& expected) {
 
 TEST(SystemEffectTest, WalkStartsWithTheStepsOfSeedSix) {
     const SystemEffect& effect = systemEffect();
-    ASSERT_TRUE(effect.isReady());
+    ASSERT_TRUE(effect.isBuilt());
     // rand() after srand(6): 58, 6673, 30119, 15745, 5206 -> steps 4, 1, 5, 1, 4.
     expectNear(effect.getPoint(0), Vector3(0, 0, 0.2f));
     expectNear(effect.getPoint(1), Vector3(-0.2f, 0, 0.2f));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AssetCommands.h"
+#include "platform/Display.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
     // A terminal tool: the readers' message boxes go to standard error only.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::Display::useNone();
     if (argc < 2) {
         std::fputs(kHelp, stderr);
         return 2;

@@ -5,6 +5,7 @@
 
 #include "capture/CaptureOptions.h"
 #include "capture/CaptureRun.h"
+#include "platform/Display.h"
 #include "session/HeadlessDemo.h"
 
 namespace {
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
         std::fputs(CaptureOptions::usage(), stdout);
         return 0;
     }
-    HeadlessDemo::useHeadlessDrivers();
+    platform::Display::useHeadless();
     stopOnInterrupt();
     return CaptureRun(options).execute(gStopRequested);
 }

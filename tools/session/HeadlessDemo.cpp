@@ -13,6 +13,7 @@
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
 #include "platform/Clock.h"
+#include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/Keyboard.h"
 #include "timeline/Effect.h"
@@ -53,19 +54,11 @@ std::string timelineName(const Effect& effect) {
 
 HeadlessDemo::~HeadlessDemo() { stop(); }
 
-void HeadlessDemo::useHeadlessDrivers() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Ctrl-C must reach the tool (its own handler, or the default that ends it), not become a
-    // quit message that nobody reads.
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-}
-
 bool HeadlessDemo::start(int width, int height, std::string& error) {
     stop();
     width_ = width;
     height_ = height;
-    useHeadlessDrivers();
+    platform::Display::useHeadless();
     // As at process start, so that a second session in one process draws the same frames.
     kovaroSrand(kInitialRandomState);
     GLState::reset();

@@ -25,10 +25,6 @@ public:
     HeadlessDemo(const HeadlessDemo&) = delete;
     HeadlessDemo& operator=(const HeadlessDemo&) = delete;
 
-    // Offscreen video, silent audio, and the interrupt signal left to the tool; must run
-    // before anything opens the platform layer.
-    static void useHeadlessDrivers();
-
     // False with a reason when the demo cannot start (missing data, no GL).
     bool start(int width, int height, std::string& error);
     // Starts again from nothing, at the same size.

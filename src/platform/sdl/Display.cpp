@@ -24,6 +24,14 @@ bool Display::openVideo() {
 
 void Display::closeVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
+void Display::useHeadless() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+}
+
+void Display::useNone() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
 bool Display::isAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return !isHeadlessDriver(SDL_GetCurrentVideoDriver());

@@ -9,6 +9,11 @@ bool Display::openVideo() { return true; }
 
 void Display::closeVideo() {}
 
+// The tools that ask for these are built for Linux only; a Windows program always has a desktop.
+void Display::useHeadless() {}
+
+void Display::useNone() {}
+
 bool Display::isAvailable() { return GetDesktopWindow() != nullptr; }
 
 bool Display::hasMode(int width, int height, int bitsPerPixel) {
