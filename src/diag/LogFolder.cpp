@@ -17,7 +17,7 @@ bool isSet(const char* value) {
     return value != nullptr && value[0] != '\0';
 }
 
-// The base directory specification ignores relative values.
+// The desktop base directory rules ignore relative values.
 bool isAbsolute(const char* value) {
     return isSet(value) && value[0] == '/';
 }
