@@ -22,7 +22,6 @@ constexpr size_t kLatencyProbeFrames = 8;
 constexpr int kBytesPerSample = 2;
 constexpr int kChannels = Mp3Decoder::kChannels;
 
-
 // The system's audio codec manager decodes one frame per conversion. The codec may keep
 // samples back (its latency, measured on open); the samples of each conversion are placed so
 // that they end where the frames fed so far end, less that latency. A codec that drops the
