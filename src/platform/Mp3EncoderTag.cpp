@@ -42,7 +42,9 @@ bool looksLikeEncoderName(const unsigned char* name) {
 bool Mp3EncoderTag::read(const unsigned char* frame, const Mp3FrameHeader& header,
                          Mp3EncoderTag& tag) {
     const size_t frameBytes = static_cast<size_t>(header.frameBytes);
-    size_t at = header.dataOffset();
+    // Encoders write the tag right after the side info, leaving out the checksum's two bytes
+    // even when the header announces them.
+    size_t at = Mp3FrameHeader::kBytes + static_cast<size_t>(header.sideInfoBytes);
     if (frame == nullptr || at + kIdBytes + kFlagsBytes > frameBytes) {
         return false;
     }

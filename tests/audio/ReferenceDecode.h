@@ -38,3 +38,13 @@ inline constexpr int kDecoderSampleTolerance = 4;
 #else
 inline constexpr int kDecoderSampleTolerance = 0;
 #endif
+
+// After a seek the decoder's synthesis filter bank may run in another phase than in a read
+// from the start, which can change the last bit of a sample (seen on Linux with MPEG-2
+// streams: exact when the decoder starts afresh a multiple of eight frames before, off by one
+// otherwise).
+#ifdef _WIN32
+inline constexpr int kSeekSampleTolerance = kDecoderSampleTolerance;
+#else
+inline constexpr int kSeekSampleTolerance = 1;
+#endif

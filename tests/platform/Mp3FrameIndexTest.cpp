@@ -83,7 +83,7 @@ std::vector<unsigned char> tagFrame(const char* id, uint32_t flags, const char* 
     const unsigned char header[4] = {0xff, static_cast<unsigned char>(checksum ? 0xfa : 0xfb), 0x90, 0x64};
     std::vector<unsigned char> frame(417, 0);
     std::memcpy(frame.data(), header, 4);
-    size_t at = checksum ? 38 : 36;
+    size_t at = 36;  // after the side info, with or without a checksum
     std::memcpy(frame.data() + at, id, 4);
     for (int i = 0; i < 4; ++i) {
         frame[at + 4 + i] = static_cast<unsigned char>(flags >> (24 - 8 * i));
@@ -209,6 +209,45 @@ TEST(Mp3FrameIndexTest, StepsOverTagsAndGarbage) {
             ASSERT_EQ(index.frames()[i].offset, original.frames()[i].offset + shift) << i;
         }
     }
+}
+
+// Two frames, then a long run of four bytes of a header of the stream, where no header falls
+// at the end of the frame that one starts: each is taken for music (a frame followed by no
+// frame), and telling so looks no further than that frame's end, so the work grows with the
+// size, not with its square.
+TEST(Mp3FrameIndexTest, ARunOfHeaderBytesCostsWorkInProportionToItsLength) {
+    const std::vector<unsigned char> file = readBinaryFile(audioFixturePath("tone-44100-stereo-vbr.mp3"));
+    Mp3FrameIndex original;
+    ASSERT_TRUE(original.build(file.data(), file.size()));
+    const size_t twoFrames = original.frames()[2].offset;
+    const unsigned char pattern[4] = {0xff, 0xfb, 0x90, 0x64};  // 417 bytes, 417 % 4 != 0
+    for (const size_t run : {size_t{1} << 20, size_t{4} << 20}) {
+        SCOPED_TRACE(run);
+        std::vector<unsigned char> changed(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(twoFrames));
+        for (size_t i = 0; i < run; ++i) {
+            changed.push_back(pattern[i % 4]);
+        }
+        Mp3FrameIndex index;
+        ASSERT_TRUE(index.build(changed.data(), changed.size()));
+        // One lookalike every 417 bytes rounded up to the pattern's 4.
+        EXPECT_EQ(index.frames().size(), 2 + (run - 417) / 420 + 1);
+        EXPECT_LE(index.headersTried(), 4 * changed.size());
+    }
+}
+
+// Files joined end to end play whole: the second file's tag frame is left out, and the
+// first's count no longer ends the music early.
+TEST(Mp3FrameIndexTest, JoinedFilesAreAllMusic) {
+    const std::vector<unsigned char> file = readBinaryFile(audioFixturePath("tone-44100-stereo-vbr.mp3"));
+    Mp3FrameIndex single;
+    ASSERT_TRUE(single.build(file.data(), file.size()));
+    std::vector<unsigned char> twice = file;
+    twice.insert(twice.end(), file.begin(), file.end());
+    Mp3FrameIndex index;
+    ASSERT_TRUE(index.build(twice.data(), twice.size()));
+    ASSERT_EQ(index.frames().size(), 2 * single.frames().size());
+    EXPECT_EQ(index.frames()[single.frames().size()].offset, file.size() + single.frames()[0].offset);
+    EXPECT_EQ(index.leadingSamples(), single.leadingSamples());
 }
 
 TEST(Mp3FrameIndexTest, FindsNoMusicWhereThereIsNone) {

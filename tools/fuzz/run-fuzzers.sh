@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the PCX and TGA readers and the MP3 decoder with libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang from Debian). Not part of the test suite.
+# Fuzzes the PCX and TGA readers, the MP3 decoder, the MP3 frame index and the MP3 encoder tag
+# reader with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer (clang from
+# Debian). Not part of the test suite.
 #
-# Usage: tools/fuzz/run-fuzzers.sh [SECONDS_PER_READER] [READER...]   (default 300; pcx tga mp3)
+# Usage: tools/fuzz/run-fuzzers.sh [SECONDS_PER_READER] [READER...]
+#        (default 300; pcx tga mp3 mp3-index mp3-tag)
 # Builds into build-fuzz/, keeps each reader's growing corpus in build-fuzz/corpus-<reader>/
 # and leaves any crashing input as build-fuzz/crash-*.
 set -euo pipefail
@@ -10,13 +12,15 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-300}
 shift || true
 readers=("$@")
-[ ${#readers[@]} -gt 0 ] || readers=(pcx tga mp3)
+[ ${#readers[@]} -gt 0 ] || readers=(pcx tga mp3 mp3-index mp3-tag)
 command -v clang++ >/dev/null || { echo "run-fuzzers.sh needs clang (apt-get install clang)" >&2; exit 1; }
 out=$root/build-fuzz
 mkdir -p "$out"
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" -I"$root/tools/fuzz")
+mp3_reading=("$root/src/platform/Mp3FrameIndex.cpp" "$root/src/platform/Mp3FrameHeader.cpp"
+             "$root/src/platform/Mp3EncoderTag.cpp")
 fuzz() {  # reader, maximum input length
   local reader=$1 corpus=$out/corpus-$1
   echo "== fuzzing the $reader reader for $seconds s"
@@ -40,10 +44,31 @@ for reader in "${readers[@]}"; do
     mp3)
       # The decoder reads from memory; the test tones (7 to 13 kB) seed it whole.
       # The Linux decoder (libmpg123) behind the platform's decoder interface.
-      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3.cpp" "$root/src/platform/sdl/Mp3Decoder.cpp" \
-        -lmpg123 -o "$out/fuzz-mp3"
+      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3.cpp" "$root/src/platform/Mp3Decoder.cpp" \
+        "$root/src/platform/sdl/Mp3DecoderBackend.cpp" "${mp3_reading[@]}" -lmpg123 -o "$out/fuzz-mp3"
       cp -n "$root"/tests/data/audio/*.mp3 "$corpus"/
       fuzz mp3 16384
+      ;;
+    mp3-index)
+      # Larger than the tones: long runs of header-like bytes are what once took quadratic time.
+      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3FrameIndex.cpp" "${mp3_reading[@]}" -o "$out/fuzz-mp3-index"
+      cp -n "$root"/tests/data/audio/*.mp3 "$corpus"/
+      fuzz mp3-index 65536
+      ;;
+    mp3-tag)
+      # The tag sits in the first frame: each tone's first frame (after any ID3 tag) seeds it.
+      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3EncoderTag.cpp" "${mp3_reading[@]}" -o "$out/fuzz-mp3-tag"
+      for tone in "$root"/tests/data/audio/tone-*.mp3; do
+        python3 - "$tone" "$corpus/$(basename "$tone" .mp3)" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+start = 0
+if data[:3] == b"ID3":
+    start = 10 + (data[6] << 21 | data[7] << 14 | data[8] << 7 | data[9])
+open(sys.argv[2], "wb").write(data[start:start + 2048])
+PY
+      done
+      fuzz mp3-tag 2048
       ;;
     *) echo "run-fuzzers.sh: no reader named $reader" >&2; exit 2 ;;
   esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds the small MP3 files the audio tests decode: 1.5 s of a rising 440 Hz tone (660 Hz
 # on the right of the stereo files) at each common rate, mono and stereo, constant and
-# variable bit rate, one with ID3 tags. Needs python3 and lame.
+# variable bit rate, one with ID3 tags; and two unusual ones: frames with checksums, and the
+# lowest bit rate (24-byte frames). Needs python3 and lame.
 set -euo pipefail
 cd "$(dirname "$0")"
 work=$(mktemp -d)
@@ -39,3 +40,5 @@ make_mp3 tone-44100-stereo-cbr-id3 44100 2 -m j -b 64 --add-id3v2 --pad-id3v2 \
     --tt "Test tone" --ta "Kovaro" --tc "fixture"
 make_mp3 tone-48000-mono-vbr 48000 1 -m m -V 7
 make_mp3 tone-44100-stereo-vbr 44100 2 -m j -V 6
+make_mp3 tone-24000-stereo-crc 24000 2 -m j -b 96 -p
+make_mp3 tone-24000-stereo-8kbps 24000 2 -m s -b 8

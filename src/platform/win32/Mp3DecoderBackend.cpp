@@ -1,6 +1,6 @@
-#include "platform/Mp3Decoder.h"
+#include "platform/Mp3DecoderBackend.h"
 
-#include "platform/Mp3FrameIndex.h"
+#include "platform/Mp3Decoder.h"
 
 #include <windows.h>
 #include <mmreg.h>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -16,41 +17,43 @@ namespace {
 
 // No layer III frame is longer than 1441 bytes.
 constexpr DWORD kLargestFrameBytes = 2048;
-// A frame may take its data from the bit reservoir of several frames before it, and the
-// filter banks carry a frame of history: decoding this many frames before the one sought
-// and dropping them makes the sought sample what a decode from the start gives, up to the
-// codec's rounding (which may depend on where it started).
-constexpr size_t kSeekPreframes = 12;
 // Enough frames for the codec to pass its start-up and show how much it keeps back.
 constexpr size_t kLatencyProbeFrames = 8;
 constexpr int kBytesPerSample = 2;
-
-}  // namespace
+constexpr int kChannels = Mp3Decoder::kChannels;
 
 // The system's audio codec manager decodes one frame per conversion. The codec may keep
 // samples back (its latency, measured on open); the samples of each conversion are placed so
 // that they end where the frames fed so far end, less that latency. A codec that drops the
 // output of a frame it cannot decode thus leaves a gap, filled with silence, and the music
 // after it stays in place.
-struct Mp3Decoder::Backend {
-    ~Backend();
+class AcmBackend : public Mp3DecoderBackend {
+public:
+    AcmBackend(const unsigned char* file, const Mp3FrameIndex& frameIndex) : data(file), index(frameIndex) {}
+    ~AcmBackend() override;
 
-    bool start(const unsigned char* file, size_t size);
-    bool openCodec();
+    bool start(std::string& error);
+    // After the run-up the frame sought decodes as from the start, up to the codec's rounding
+    // (which may depend on where it started).
+    bool seek(int64_t decodedFrame) override;
+    int read(int16_t* samples, int frameCount) override;
+
+private:
+    bool openCodec(std::string& error);
     void closeCodec();
     bool measureLatency();
     void restartAt(size_t frame);
     bool convertNext();
-    int read(int16_t* samples, int frameCount);
     int copyPending(int16_t* samples, int frameCount);
 
-    const unsigned char* data = nullptr;
-    Mp3FrameIndex index;
+    const unsigned char* data;
+    const Mp3FrameIndex& index;
     HACMSTREAM stream = nullptr;
     ACMSTREAMHEADER header{};
     bool prepared = false;
     std::vector<unsigned char> source;
     std::vector<int16_t> output;
+    std::vector<unsigned char> silence;  // fed after the last frame
     int channels = 0;
     int64_t samplesPerFrame = 0;
     int64_t latency = 0;
@@ -62,14 +65,14 @@ struct Mp3Decoder::Backend {
     int64_t pendingFirst = 0;    // decoded sample index of output[pendingStart]
     size_t pendingStart = 0;     // in sample frames of the file's channels
     size_t pendingEnd = 0;
-    int64_t position = 0;        // music frame the next read returns
+    int64_t position = 0;        // decoded frame the next read returns
 };
 
-Mp3Decoder::Backend::~Backend() {
+AcmBackend::~AcmBackend() {
     closeCodec();
 }
 
-void Mp3Decoder::Backend::closeCodec() {
+void AcmBackend::closeCodec() {
     if (prepared) {
         header.cbSrcLength = static_cast<DWORD>(source.size());
         header.cbDstLength = static_cast<DWORD>(output.size() * sizeof(int16_t));
@@ -82,18 +85,22 @@ void Mp3Decoder::Backend::closeCodec() {
     stream = nullptr;
 }
 
-bool Mp3Decoder::Backend::start(const unsigned char* file, size_t size) {
-    data = file;
-    if (!index.build(file, size)) {
-        return false;
-    }
+bool AcmBackend::start(std::string& error) {
     const Mp3FrameHeader& format = index.format();
     channels = format.channels;
     samplesPerFrame = format.samplesPerFrame;
-    return openCodec() && measureLatency();
+    silence = index.silentFrameAfterTheLast(data);
+    if (!openCodec(error)) {
+        return false;
+    }
+    if (!measureLatency()) {
+        error = "the system's MP3 codec decoded nothing of the file";
+        return false;
+    }
+    return true;
 }
 
-bool Mp3Decoder::Backend::openCodec() {
+bool AcmBackend::openCodec(std::string& error) {
     const Mp3FrameHeader& format = index.format();
 
     MPEGLAYER3WAVEFORMAT coded{};
@@ -114,14 +121,18 @@ bool Mp3Decoder::Backend::openCodec() {
     pcm.wBitsPerSample = 16;
     pcm.nBlockAlign = static_cast<WORD>(format.channels * kBytesPerSample);
     pcm.nAvgBytesPerSec = pcm.nSamplesPerSec * pcm.nBlockAlign;
-    if (acmStreamOpen(&stream, nullptr, &coded.wfx, &pcm, nullptr, 0, 0, 0) != MMSYSERR_NOERROR) {
+    const MMRESULT opened = acmStreamOpen(&stream, nullptr, &coded.wfx, &pcm, nullptr, 0, 0, 0);
+    if (opened != MMSYSERR_NOERROR) {
         stream = nullptr;
+        error = "the system has no codec for this MP3 format (" + std::to_string(format.rate) + " Hz, " +
+                std::to_string(format.channels) + " channels; codec manager error " + std::to_string(opened) + ")";
         return false;
     }
     DWORD outputBytes = 0;
     if (acmStreamSize(stream, kLargestFrameBytes, &outputBytes, ACM_STREAMSIZEF_SOURCE) !=
             MMSYSERR_NOERROR ||
         outputBytes == 0) {
+        error = "the system's MP3 codec gives no output size";
         return false;
     }
     source.resize(kLargestFrameBytes);
@@ -132,16 +143,20 @@ bool Mp3Decoder::Backend::openCodec() {
     header.pbDst = reinterpret_cast<LPBYTE>(output.data());
     header.cbDstLength = static_cast<DWORD>(output.size() * sizeof(int16_t));
     prepared = acmStreamPrepareHeader(stream, &header, 0) == MMSYSERR_NOERROR;
+    if (!prepared) {
+        error = "the system's MP3 codec refuses its buffers";
+    }
     return prepared;
 }
 
 // Decodes the first frames and compares what came out with what went in. A codec that
 // gives nothing cannot play this file.
-bool Mp3Decoder::Backend::measureLatency() {
-    const size_t probeFrames = std::min(index.frames().size(), kLatencyProbeFrames);
+bool AcmBackend::measureLatency() {
+    const size_t fedFrames = index.frames().size() + 1;  // and the silence after them
+    const size_t probeFrames = std::min(fedFrames, kLatencyProbeFrames);
     restartAt(0);
     int64_t produced = 0;
-    while (nextFrame < probeFrames || (nextFrame == index.frames().size() && !flushed)) {
+    while (nextFrame < probeFrames || (nextFrame == fedFrames && !flushed)) {
         if (!convertNext()) {
             break;
         }
@@ -155,7 +170,7 @@ bool Mp3Decoder::Backend::measureLatency() {
     return true;
 }
 
-void Mp3Decoder::Backend::restartAt(size_t frame) {
+void AcmBackend::restartAt(size_t frame) {
     nextFrame = frame;
     startFlag = true;
     flushed = false;
@@ -166,13 +181,15 @@ void Mp3Decoder::Backend::restartAt(size_t frame) {
 
 // Converts the next frame, or at the end takes what the codec kept back. False when
 // nothing is left.
-bool Mp3Decoder::Backend::convertNext() {
+bool AcmBackend::convertNext() {
     const std::vector<Mp3FrameIndex::Frame>& frames = index.frames();
     DWORD flags = 0;
-    if (nextFrame < frames.size()) {
-        const Mp3FrameIndex::Frame& frame = frames[nextFrame];
-        std::memcpy(source.data(), data + frame.offset, static_cast<size_t>(frame.bytes));
-        header.cbSrcLength = static_cast<DWORD>(frame.bytes);
+    if (nextFrame <= frames.size()) {
+        const bool music = nextFrame < frames.size();
+        const unsigned char* bytes = music ? data + frames[nextFrame].offset : silence.data();
+        const size_t count = music ? static_cast<size_t>(frames[nextFrame].bytes) : silence.size();
+        std::memcpy(source.data(), bytes, count);
+        header.cbSrcLength = static_cast<DWORD>(count);
         flags = ACM_STREAMCONVERTF_BLOCKALIGN | (startFlag ? ACM_STREAMCONVERTF_START : 0);
         ++nextFrame;
     } else if (!flushed) {
@@ -198,25 +215,23 @@ bool Mp3Decoder::Backend::convertNext() {
     return true;
 }
 
-int Mp3Decoder::Backend::read(int16_t* samples, int frameCount) {
-    const int64_t length = index.lengthSamples();
+int AcmBackend::read(int16_t* samples, int frameCount) {
     int written = 0;
-    while (written < frameCount && position < length) {
+    while (written < frameCount) {
         if (pendingStart == pendingEnd) {
             if (!convertNext()) {
                 break;
             }
             continue;
         }
-        const int64_t wanted = position + index.leadingSamples();
         const int64_t available = pendingFirst;
-        const int64_t room = std::min<int64_t>(frameCount - written, length - position);
-        if (available < wanted) {
-            const int64_t skip = std::min<int64_t>(wanted - available, static_cast<int64_t>(pendingEnd - pendingStart));
+        const int64_t room = frameCount - written;
+        if (available < position) {
+            const int64_t skip = std::min<int64_t>(position - available, static_cast<int64_t>(pendingEnd - pendingStart));
             pendingStart += static_cast<size_t>(skip);
             pendingFirst += skip;
-        } else if (available > wanted) {
-            const int64_t gap = std::min(available - wanted, room);
+        } else if (available > position) {
+            const int64_t gap = std::min(available - position, room);
             std::memset(samples + static_cast<size_t>(written) * kChannels, 0,
                         static_cast<size_t>(gap) * kChannels * sizeof(int16_t));
             written += static_cast<int>(gap);
@@ -231,7 +246,7 @@ int Mp3Decoder::Backend::read(int16_t* samples, int frameCount) {
 }
 
 // Mono is played on both sides.
-int Mp3Decoder::Backend::copyPending(int16_t* samples, int frameCount) {
+int AcmBackend::copyPending(int16_t* samples, int frameCount) {
     const int count = static_cast<int>(std::min<size_t>(static_cast<size_t>(frameCount), pendingEnd - pendingStart));
     const int16_t* from = output.data() + pendingStart * static_cast<size_t>(channels);
     for (int i = 0; i < count; ++i) {
@@ -243,51 +258,23 @@ int Mp3Decoder::Backend::copyPending(int16_t* samples, int frameCount) {
     return count;
 }
 
-Mp3Decoder::Mp3Decoder() = default;
-
-Mp3Decoder::~Mp3Decoder() {
-    close();
-}
-
-bool Mp3Decoder::open(const unsigned char* data, size_t size) {
-    close();
-    if (data == nullptr || size == 0) {
-        return false;
-    }
-    auto backend = std::make_unique<Backend>();
-    if (!backend->start(data, size) || backend->index.lengthSamples() <= 0) {
-        return false;
-    }
-    rate_ = backend->index.format().rate;
-    lengthFrames_ = backend->index.lengthSamples();
-    backend_ = std::move(backend);
-    return seek(0);
-}
-
-void Mp3Decoder::close() {
-    backend_.reset();
-    rate_ = 0;
-    lengthFrames_ = 0;
-}
-
-bool Mp3Decoder::seek(int64_t frame) {
-    if (backend_ == nullptr || frame < 0) {
-        return false;
-    }
-    frame = std::min(frame, lengthFrames_);
-    const int64_t decoded = frame + backend_->index.leadingSamples();
-    const size_t target = static_cast<size_t>(decoded / backend_->samplesPerFrame);
-    const size_t first = target > kSeekPreframes ? target - kSeekPreframes : 0;
-    backend_->restartAt(first);
-    backend_->position = frame;
+bool AcmBackend::seek(int64_t decodedFrame) {
+    const size_t target = static_cast<size_t>(decodedFrame / samplesPerFrame);
+    const size_t runUp = static_cast<size_t>(index.seekRunUpFrames());
+    restartAt(target > runUp ? target - runUp : 0);
+    position = decodedFrame;
     return true;
 }
 
-int Mp3Decoder::read(int16_t* samples, int frameCount) {
-    if (backend_ == nullptr || frameCount <= 0) {
-        return 0;
+}  // namespace
+
+std::unique_ptr<Mp3DecoderBackend> Mp3DecoderBackend::create(const unsigned char* data, const Mp3FrameIndex& index,
+                                                             std::string& error) {
+    auto backend = std::make_unique<AcmBackend>(data, index);
+    if (!backend->start(error)) {
+        return nullptr;
     }
-    return backend_->read(samples, frameCount);
+    return backend;
 }
 
 }  // namespace platform
