@@ -112,6 +112,10 @@ else
   grep -q -F "Couldn't create GLWindow" loki.htm || fail "loki.htm does not say the window failed"
 fi
 
+# Mesa says on standard output what it made of the extension override.
+if [ "$scenario" = no-cube-map ]; then
+  sed -i "/^Warning: extension 'GL_EXT_texture_cube_map' cannot be disabled\$/d" stdout.txt
+fi
 # Standard output: only the empty-list line, in text mode (CR LF).
 for _ in $(seq "$list_errors"); do
   printf 'List Error: (Node)head = NULL, lista on jo tyhj\xe4\r\n'
