@@ -40,6 +40,16 @@ set(KOVARO_TESTS_NOT_ON_WINDOWS
 set(KOVARO_TESTS_ALONE_ON_WINDOWS
   WormholeFrames.RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers)
 
+# Suites run in a setting of their own, as SUITE=VARIABLE=VALUE:
+set(KOVARO_SUITE_ENVIRONMENTS
+  # a Cyrillic system code page, where narrow calls would show other letters than Windows-1252
+  "Win32WideTexts=LC_ALL=ru_RU.UTF-8"
+  # a GL driver without the cube map extension, as Windows' own OpenGL 1.1 renderer is
+  "Win32WithoutTheCubeMapExtension=MESA_EXTENSION_OVERRIDE=-GL_EXT_texture_cube_map")
+# Suites that put a window of their own on the shared display (a virtual desktop) and must not
+# take the focus from a suite that types into its window.
+set(KOVARO_SUITES_HOLDING_THE_DISPLAY Win32SmallScreen)
+
 function(kovaro_exclude_linux_only_tests sources_variable)
   set(sources ${${sources_variable}})
   foreach(linux_only ${KOVARO_LINUX_ONLY_TESTS})
@@ -55,6 +65,8 @@ function(kovaro_prepare_tests_for_windows target)
   # M_PI and friends: glibc declares them by default, the Windows headers on request.
   target_compile_definitions(${target} PRIVATE KOVARO_NO_PNG=1 _USE_MATH_DEFINES)
   target_link_options(${target} PRIVATE -static)
+  # The program file's version is read as Explorer reads it.
+  target_link_libraries(${target} PRIVATE version)
 endfunction()
 
 # One CTest entry per test suite rather than per test: every Wine process costs about a second
@@ -83,6 +95,17 @@ function(kovaro_add_suites_under_wine target)
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
     # A suite takes seconds; a hang (a window waiting for input) should not cost ten minutes.
     set_tests_properties(Windows.${suite} PROPERTIES TIMEOUT 300)
+  endforeach()
+  foreach(setting ${KOVARO_SUITE_ENVIRONMENTS})
+    string(REGEX MATCH "^([^=]+)=(.*)$" matched "${setting}")
+    if(CMAKE_MATCH_1 IN_LIST suites)
+      set_tests_properties(Windows.${CMAKE_MATCH_1} PROPERTIES ENVIRONMENT "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  foreach(suite ${KOVARO_SUITES_HOLDING_THE_DISPLAY})
+    if(suite IN_LIST suites)
+      set_tests_properties(Windows.${suite} PROPERTIES RESOURCE_LOCK display)
+    endif()
   endforeach()
   foreach(test ${KOVARO_TESTS_ALONE_ON_WINDOWS})
     add_test(NAME Windows.${test}

@@ -1,5 +1,7 @@
 #include "gl/GLWindow.h"
 
+#include <GL/gl.h>
+
 #include <cstdio>
 
 #include "gl/View.h"
@@ -24,6 +26,12 @@ constexpr const char* kContextFailed =
 constexpr const char* kMakeCurrentFailed =
     "GLWindow::createWindow(): ei voinut aktivoida rendreing contexia\n";
 constexpr const char* kUnregisterFailed = "GLWindow::kill(): ei voinut vapauttaa luokkaa %s\n";
+// Without it the viewer would see the program end with no word: a driver that offers only
+// OpenGL 1.1 (Windows' own renderer on a basic display adapter, over Remote Desktop, in
+// many virtual machines) is the usual cause.
+constexpr const char* kDriverLacksExtension =
+    "This computer's OpenGL driver (%s) lacks GL_EXT_texture_cube_map, which the demo needs.\n"
+    "Install the graphics card maker's driver.\n";
 
 const char* messageFor(platform::WindowStep failed) {
     switch (failed) {
@@ -77,7 +85,7 @@ bool GLWindow::createWindow(int width, int height, int bits, bool fullscreen) {
         return failAndKill(messageFor(failed));
     }
     if (!checkGLExtensions()) {
-        return false;
+        return failForDriver();
     }
     window_.show();
     return true;
@@ -87,6 +95,14 @@ bool GLWindow::failAndKill(const char* message) {
     kill();
     showError(message);
     return false;
+}
+
+bool GLWindow::failForDriver() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    char message[kMessageSize] = {};
+    std::snprintf(message, sizeof(message), kDriverLacksExtension,
+                  renderer != nullptr ? renderer : "?");
+    return failAndKill(message);
 }
 
 void GLWindow::showClassError(const char* format) const {

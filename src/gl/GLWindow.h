@@ -30,6 +30,7 @@ public:
 
 private:
     bool failAndKill(const char* message);
+    bool failForDriver();
     void showClassError(const char* format) const;
 
     int bits_;

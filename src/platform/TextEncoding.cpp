@@ -79,4 +79,21 @@ bool cp1252ToUtf8(const char* text, char* out, std::size_t capacity) {
     return true;
 }
 
+// Every code point of Windows-1252 lies below U+10000: one UTF-16 unit each.
+bool cp1252ToUtf16(const char* text, char16_t* out, std::size_t capacity) {
+    if (out == nullptr || capacity == 0) {
+        return false;
+    }
+    std::size_t length = 0;
+    for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
+        if (length + 1 >= capacity) {
+            out[0] = u'\0';
+            return false;
+        }
+        out[length++] = static_cast<char16_t>(codePointOf(static_cast<unsigned char>(*c)));
+    }
+    out[length] = u'\0';
+    return true;
+}
+
 }  // namespace platform

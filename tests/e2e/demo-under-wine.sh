@@ -5,7 +5,9 @@
 # logs and standard output.
 # Usage: demo-under-wine.sh KOVARO_EXE WINE_PREFIX SCENARIO
 # Scenarios: accept (Yes with the defaults), decline (Escape in the dialog: "No"),
-# missing-picture (accept with gfx/visual6.pcx removed).
+# missing-picture (accept with gfx/visual6.pcx removed), no-cube-map (accept on a GL driver
+# without the cube map extension, as Windows' own OpenGL 1.1 renderer is: a message box says
+# so and the program ends).
 # Needs DISPLAY (scripts/test-windows.sh runs the Windows tests under xvfb-run).
 set -euo pipefail
 exe=$1
@@ -36,6 +38,11 @@ done
 if grep -q -v $'\r$' "$folder/README.txt"; then fail "README.txt has a line without CR LF"; fi
 [ "$(cd "$folder" && find . -type f | wc -l)" = 11 ] || fail "the zip holds more than the program, its data and README.txt"
 if [ "$scenario" = missing-picture ]; then rm "$folder/gfx/visual6.pcx"; fi
+
+# The shipped program carries no symbols (the COFF header's symbol count is zero).
+symbols=$(od -A n -t u4 -j $(($(od -A n -t u4 -j 60 -N 4 "$folder/kovaro.exe") + 16)) -N 4 "$folder/kovaro.exe")
+[ "$symbols" -eq 0 ] || fail "kovaro.exe carries $symbols symbols"
+if [ "$scenario" = no-cube-map ]; then export MESA_EXTENSION_OVERRIDE=-GL_EXT_texture_cube_map; fi
 
 cd "$folder"
 "$root/tests/wine/wine.sh" "$prefix" kovaro.exe >stdout.txt 2>stderr.txt &
@@ -69,6 +76,16 @@ if [ "$scenario" = accept ]; then
   xdotool key Escape
 fi
 
+if [ "$scenario" = no-cube-map ]; then
+  box=$(timeout 60 xdotool search --sync --onlyvisible --name "^Error$" | head -n 1) || true
+  [ -n "$box" ] || fail "no message box about the GL driver"
+  xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+  sleep 0.5
+  xdotool key Return
+  grep -q -F "This computer's OpenGL driver (" stderr.txt ||
+    fail "the box's text did not reach standard error: $(head -c 600 stderr.txt)"
+fi
+
 status=0
 timeout 60 tail --pid="$pid" -f /dev/null || fail "kovaro.exe did not end"
 wait "$pid" || status=$?
@@ -86,10 +103,19 @@ case "$scenario" in
   # Start-up ended early: as on Linux, the empty-list line comes once per list released empty.
   decline) expected_log=loki-start-up-ended.htm; list_errors=3 ;;
   missing-picture) expected_log=loki-start-up-ended.htm; list_errors=2 ;;
+  no-cube-map) expected_log=; list_errors=3 ;;
 esac
-diff -u "$root/tests/e2e/expected/$expected_log" <(tr -d '\r' <loki.htm) ||
-  fail "loki.htm differs from the Linux run's log"
+if [ -n "$expected_log" ]; then
+  diff -u "$root/tests/e2e/expected/$expected_log" <(tr -d '\r' <loki.htm) ||
+    fail "loki.htm differs from the Linux run's log"
+else
+  grep -q -F "Couldn't create GLWindow" loki.htm || fail "loki.htm does not say the window failed"
+fi
 
+# Mesa says on standard output what it made of the extension override.
+if [ "$scenario" = no-cube-map ]; then
+  sed -i "/^Warning: extension 'GL_EXT_texture_cube_map' cannot be disabled\$/d" stdout.txt
+fi
 # Standard output: only the empty-list line, in text mode (CR LF).
 for _ in $(seq "$list_errors"); do
   printf 'List Error: (Node)head = NULL, lista on jo tyhj\xe4\r\n'

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/TextEncoding.h"
@@ -47,4 +49,40 @@ TEST(TextEncodingBuffer, NoBufferIsRefused) {
     EXPECT_FALSE(platform::cp1252ToUtf8("a", out, 0));
     EXPECT_EQ(out[0], 'x');
     EXPECT_FALSE(platform::cp1252ToUtf8("a", nullptr, 4));
+}
+
+namespace {
+
+struct WideCase {
+    const char* text;
+    size_t capacity;
+    bool fits;
+    std::u16string expected;
+};
+
+// One unit a byte: Latin-1 letters keep their value, 0x80 to 0x9F take the Windows-1252
+// characters, the undefined bytes map to themselves.
+const WideCase kWideCases[] = {
+    {"rekister\xF6inti ep\xE4onnistui", 64, true, u"rekister\u00F6inti ep\u00E4onnistui"},
+    {"\x80\x8A\x9F\x81", 64, true, u"\u20AC\u0160\u0178\u0081"},
+    {"abc", 4, true, u"abc"},  // exactly the text and its terminator
+    {"abc", 3, false, u""},    // no room for the terminator
+    {"", 1, true, u""},
+    {nullptr, 1, true, u""},
+};
+
+}  // namespace
+
+TEST(TextEncodingBuffer, WideFormIsOneUnitPerByteOrRefusesWhole) {
+    for (const WideCase& c : kWideCases) {
+        SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+        char16_t out[64];
+        std::fill(std::begin(out), std::end(out), u'x');
+        EXPECT_EQ(platform::cp1252ToUtf16(c.text, out, c.capacity), c.fits);
+        EXPECT_EQ(std::u16string(out), c.expected);
+    }
+    char16_t untouched[2] = {u'x', u'x'};
+    EXPECT_FALSE(platform::cp1252ToUtf16("a", untouched, 0));
+    EXPECT_EQ(untouched[0], u'x');
+    EXPECT_FALSE(platform::cp1252ToUtf16("a", nullptr, 4));
 }

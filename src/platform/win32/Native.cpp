@@ -4,11 +4,34 @@
 
 namespace platform::native {
 
+namespace {
+
+constexpr UINT kFinestPeriod = 1;  // milliseconds
+
+// The scheduler's default tick would step the clock by up to 16 ms; one millisecond
+// resolution keeps the timer clock as fine as its unit. It costs the whole system power, so
+// it is given back when the program ends.
+class FineTimerResolution {
+public:
+    FineTimerResolution() : granted_(timeBeginPeriod(kFinestPeriod) == TIMERR_NOERROR) {}
+    ~FineTimerResolution() {
+        if (granted_) {
+            timeEndPeriod(kFinestPeriod);
+        }
+    }
+    FineTimerResolution(const FineTimerResolution&) = delete;
+    FineTimerResolution& operator=(const FineTimerResolution&) = delete;
+
+private:
+    const bool granted_;
+};
+
+}  // namespace
+
 uint32_t milliseconds() {
-    // The scheduler's default tick would step the clock by up to 16 ms; one millisecond
-    // resolution, asked for once, keeps the timer clock as fine as its unit.
-    static const bool fineResolution = timeBeginPeriod(1) == TIMERR_NOERROR;
-    static_cast<void>(fineResolution);
+    // Asked for at the first reading, so that a program that never reads the clock asks for
+    // nothing.
+    static const FineTimerResolution resolution;
     return timeGetTime();
 }
 

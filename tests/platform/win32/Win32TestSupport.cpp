@@ -48,16 +48,35 @@ HWND findOwnWindow(const char* className, const char* title) {
     return query.found;
 }
 
+std::wstring wideWindowText(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
 BOOL CALLBACK firstStaticText(HWND child, LPARAM parameter) {
-    auto* text = reinterpret_cast<std::string*>(parameter);
+    auto* answered = reinterpret_cast<AnsweredBox*>(parameter);
     if (hasClass(child, "Static") && !windowText(child).empty()) {
-        *text = windowText(child);
+        answered->text = windowText(child);
+        answered->wideText = wideWindowText(child);
         return FALSE;
     }
     return TRUE;
 }
 
 }  // namespace
+
+HWND findOwnWindowOfClass(const char* className) {
+    for (HWND window = FindWindowExA(nullptr, nullptr, className, nullptr); window != nullptr;
+         window = FindWindowExA(nullptr, window, className, nullptr)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
 
 HWND waitForOwnWindow(const char* className, const char* title) {
     for (int attempt = 0; attempt < kPollLimit; ++attempt) {
@@ -78,7 +97,8 @@ AnsweredBox answerMessageBoxDuring(const std::function<void()>& action) {
             if (HWND box = findOwnWindow("#32770", nullptr)) {
                 answered.shown = true;
                 answered.caption = windowText(box);
-                EnumChildWindows(box, firstStaticText, reinterpret_cast<LPARAM>(&answered.text));
+                answered.wideCaption = wideWindowText(box);
+                EnumChildWindows(box, firstStaticText, reinterpret_cast<LPARAM>(&answered));
                 PostMessageA(box, WM_COMMAND, IDOK, 0);
                 return;
             }
