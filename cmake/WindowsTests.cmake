@@ -33,13 +33,6 @@ set(KOVARO_TESTS_NOT_ON_WINDOWS
   # it takes the output away by naming an SDL audio driver that does not exist
   MusicTest.NoAudioOutputTurnsSoundOff)
 
-# Single tests that run in a process of their own, as every Linux test does: after frames at
-# progress 0.002, 0.1 and 0.96 (TheFunnelGlowsAfterTheQuickFadeIn's), the wormhole's next 0.4
-# frame differs from its repeats in 34 pixels of one small patch (red only, by 6) where 32 are
-# allowed, on Linux too when both run in one process. Still to be explained.
-set(KOVARO_TESTS_ALONE_ON_WINDOWS
-  WormholeFrames.RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers)
-
 # Suites run in a setting of their own, as SUITE=VARIABLE=VALUE:
 set(KOVARO_SUITE_ENVIRONMENTS
   # a Cyrillic system code page, where narrow calls would show other letters than Windows-1252
@@ -86,11 +79,10 @@ function(kovaro_add_suites_under_wine target)
   set(results ${CMAKE_BINARY_DIR}/test-results)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-work ${results})
   list(JOIN KOVARO_TESTS_NOT_ON_WINDOWS ":" left_out)
-  list(JOIN KOVARO_TESTS_ALONE_ON_WINDOWS ":" run_alone)
   foreach(suite ${suites})
     # Parameterised suites run as Instance/Suite.Test/Index.
     add_test(NAME Windows.${suite}
-      COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*-${left_out}:${run_alone}
+      COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*-${left_out}
               --gtest_output=xml:${results}/${suite}.xml
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
     # A suite takes seconds; a hang (a window waiting for input) should not cost ten minutes.
@@ -106,12 +98,6 @@ function(kovaro_add_suites_under_wine target)
     if(suite IN_LIST suites)
       set_tests_properties(Windows.${suite} PROPERTIES RESOURCE_LOCK display)
     endif()
-  endforeach()
-  foreach(test ${KOVARO_TESTS_ALONE_ON_WINDOWS})
-    add_test(NAME Windows.${test}
-      COMMAND ${target} --gtest_filter=${test} --gtest_output=xml:${results}/${test}.xml
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
-    set_tests_properties(Windows.${test} PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()
 

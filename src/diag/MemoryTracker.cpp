@@ -189,6 +189,7 @@ void MemoryTracker::release()
         untrackedCount_.store(0, std::memory_order_release);
     }
     allocationCounter_ = 0;
+    ownAllocationCounter_ = 0;
     exitFlag_ = false;
 }
 
@@ -201,6 +202,9 @@ void* MemoryTracker::allocate(const char* file, int line, const char* function, 
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     ++allocationCounter_;
+    if (origin == RequestOrigin::Own) {
+        ++ownAllocationCounter_;
+    }
     void* block = nullptr;
     if (const char* failure = trackNewBlock(file, line, function, type, size, alignment, origin, &block)) {
         appendProblemLine(origin, failure);
@@ -311,6 +315,13 @@ std::uint64_t MemoryTracker::allocationCount() const
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     return allocationCounter_;
+}
+
+std::uint64_t MemoryTracker::ownAllocationCount() const
+{
+    const InternalScope scope;
+    const std::lock_guard lock(mutex_);
+    return ownAllocationCounter_;
 }
 
 bool MemoryTracker::owns(const void* address) const

@@ -97,6 +97,9 @@ public:
 
     // Allocation requests so far (the number the next block would get, minus one).
     std::uint64_t allocationCount() const;
+    // The program's own requests among them, as the leak report counts blocks: what a frame of
+    // ours allocates, without the GL driver's or the runtime's requests.
+    std::uint64_t ownAllocationCount() const;
     // True while address is a live block handed out by this tracker.
     bool owns(const void* address) const;
 
@@ -168,6 +171,7 @@ private:
     AllocationUnit** reservoir_ = nullptr;
     std::size_t reservoirBlocks_ = 0;
     std::uint64_t allocationCounter_ = 0;
+    std::uint64_t ownAllocationCounter_ = 0;
     std::int32_t liveUnitCount_ = 0;
     // The program's own among them: what the report lists.
     std::int32_t ownLiveUnitCount_ = 0;

@@ -111,6 +111,24 @@ TEST(MemoryTrackerGlobalTest, CounterStandsStillWhileNothingIsAllocated)
     EXPECT_EQ(afterDelete, afterNew);
 }
 
+TEST(MemoryTrackerGlobalTest, OwnCountMovesWithOurRequestsAndNotTheRuntimes)
+{
+    // What kovaro-bench counts per frame: the driver and the runtime allocate too.
+    MemoryTracker& tracker = MemoryTracker::process();
+    const std::uint64_t before = tracker.allocationCount();
+    const std::uint64_t ownBefore = tracker.ownAllocationCount();
+    const std::string runtimes = std::generic_category().message(ENOENT);
+    const std::uint64_t afterRuntime = tracker.allocationCount();
+    const std::uint64_t ownAfterRuntime = tracker.ownAllocationCount();
+    int* block = new int(static_cast<int>(runtimes.size()));
+    const std::uint64_t ownAfterNew = tracker.ownAllocationCount();
+    delete block;
+
+    EXPECT_GT(afterRuntime, before) << "the runtime's message was made without a request";
+    EXPECT_EQ(ownAfterRuntime, ownBefore);
+    EXPECT_EQ(ownAfterNew, ownBefore + 1);
+}
+
 TEST(MemoryTrackerGlobalTest, ExitingProcessReportsTheBlocksItNeverDeleted)
 {
     const ScratchDirectory scratch;

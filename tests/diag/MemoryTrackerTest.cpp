@@ -480,6 +480,21 @@ TEST_F(MemoryTrackerTest, AllocationCountAdvancesWithEveryRequestIncludingFailed
                       rowText({3, third, 8, 8, "new", kNoOwner})}));
 }
 
+TEST_F(MemoryTrackerTest, OwnAllocationCountLeavesOutTheLibrariesRequests)
+{
+    const std::uint64_t start = tracker().allocationCount();
+    const std::uint64_t ownStart = tracker().ownAllocationCount();
+    void* own = allocateFor(RequestOrigin::Own, 8);
+    void* foreign = allocateFor(RequestOrigin::Foreign, 8);
+    EXPECT_EQ(allocateFor(RequestOrigin::Own, kHuge), nullptr);
+    EXPECT_EQ(allocateFor(RequestOrigin::Foreign, kHuge), nullptr);
+    // Giving blocks back moves neither count, whoever gives them back.
+    deallocateFor(RequestOrigin::Foreign, own);
+    deallocateFor(RequestOrigin::Own, foreign);
+    EXPECT_EQ(tracker().allocationCount() - start, 4u);
+    EXPECT_EQ(tracker().ownAllocationCount() - ownStart, 2u);
+}
+
 // Blocks of the libraries in the process: served like the program's, left out of the report.
 
 TEST_F(MemoryTrackerTest, ForeignBlocksAreGuardedButLeftOutOfTheReport)

@@ -158,8 +158,11 @@ TEST_F(WormholeFrames, TheFunnelGlowsAfterTheQuickFadeIn) {
 
 TEST_F(WormholeFrames, RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers) {
     // The first frame of a process meets GL and the state cache fresh from set-up; in the demo
-    // every effect follows earlier frames.
-    frameAt(0.1f);
+    // every effect follows earlier frames. After these (the fade-in test's, then 0.1) the
+    // driver cuts the next frame's batches where its repeats differ the most measured.
+    for (const float progress : {0.002f, 0.5f, 0.1f, 0.96f, 0.1f}) {
+        frameAt(progress);
+    }
     const std::vector<uint8_t> first = frameAt(0.4f);
     EXPECT_LT(compareFrames(frameAt(0.4f), first).beyondRounding, kRepeatTolerance);
     frameAt(0.8f);

@@ -45,23 +45,28 @@ public:
 // Mean brightness ((r + g + b) / 3) over a rectangle of a 640 x 480 frame; x from the left
 // edge, y from the bottom row.
 double meanBrightness(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1);
-// How two frames differ: pixels that differ at all, by more than one level, and by more than
-// the averaging blur's settling. llvmpipe does not always repeat a frame bit for bit: its
-// smooth, perspective-correct colour interpolation rounds some pixels one level up or down
-// depending on what earlier frames drew, with the same GL state and calls (flat shading shows
-// none of it). A blur under (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) stores each of its 32
-// copies at 8 bits and so stops up to 0.5 / alpha levels short of the exact mix; one level
-// more or less in the capture can move where it stops, and a whole blur texel (some 10 x 8
-// pixels of the frame) then comes out a few levels apart. A repeated frame stays below
-// kRepeatTolerance pixels beyond one level (beyond the settling for a scene that blurs that
-// way), a small margin over the most measured, so a fault in the word or a few cubes shows; a
-// frame of another demo time, even 500 ms away, differs in hundreds of thousands.
+// How two frames differ: pixels that differ at all, by more than one level, and by more than the
+// averaging blur's settling. Mesa does not always repeat a frame bit for bit, though the GL state
+// and calls are the same: it gathers the vertices of glBegin/glEnd into one buffer that lives on
+// from frame to frame and hands them to llvmpipe in batches cut where that buffer fills, so where a
+// frame's batches are cut depends on every call sent before it. A triangle from another batch can
+// land a rounding step apart, so its edge moves by a pixel here and there: one level across a
+// smooth face, the full step across a sharp one (in the wormhole, an edge where red steps by 6
+// moved by one pixel along 34 pixels). An empty glBegin/glEnd pair between two repeats of a
+// wormhole frame moved 17 pixels beyond one level. A blur under (GL_SRC_ALPHA,
+// GL_ONE_MINUS_SRC_ALPHA) stores each of its 32 copies at 8 bits and so stops up to 0.5 / alpha
+// levels short of the exact mix; one level more or less in the capture can move where it stops, and
+// a whole blur texel (some 10 x 8 pixels of the frame) then comes out a few levels apart. A
+// repeated frame stays below kRepeatTolerance pixels beyond one level (beyond the settling for a
+// scene that blurs that way), a margin over the most measured (those 34, a wormhole frame after the
+// fade-in test's frames), so a fault in the word or a few cubes shows; a frame of another demo
+// time, even 500 ms away, differs in hundreds of thousands.
 struct FrameDifference {
     int differing = 0;
     int beyondRounding = 0;
     int beyondSettling = 0;
 };
-inline constexpr int kRepeatTolerance = 32;
+inline constexpr int kRepeatTolerance = 48;
 inline constexpr int kBlurSettlingLevels = 8;
 FrameDifference compareFrames(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 

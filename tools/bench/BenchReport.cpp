@@ -85,7 +85,7 @@ void BenchReport::printTable(FILE* out) const {
             std::fprintf(out, "process start to first frame: %.0f ms\n",
                          size.processToFirstFrameSeconds * kMillisecondsPerSecond);
         }
-        std::fprintf(out, "start-up (window, pictures, effects, textures, font): %.0f ms (cpu %.0f ms), %llu tracked allocations; first frame %.1f ms\n",
+        std::fprintf(out, "start-up (window, pictures, effects, textures, font): %.0f ms (cpu %.0f ms), %llu own allocations; first frame %.1f ms\n",
                      size.startUpSeconds * kMillisecondsPerSecond, size.startUpProcessorSeconds * kMillisecondsPerSecond,
                      static_cast<unsigned long long>(size.startUpAllocations), size.firstFrameMilliseconds);
         std::fprintf(out, "peak resident memory so far: %.1f MiB\n",
@@ -96,8 +96,10 @@ void BenchReport::printTable(FILE* out) const {
                  "\nms/frame: wall time of one frame until glFinish (median; p10-p90 spread); cpu ms: processor\n"
                  "time of all threads in that frame; recorded: ms to run the frame with its GL calls\n"
                  "compiled into a display list (our code runs, the driver records, nothing is drawn);\n"
-                 "replayed: ms for the driver to draw that list without our code; allocs: tracked\n"
-                 "allocations per frame, whole frame and the effect's update and render alone;\n"
+                 "replayed: ms for the driver to draw that list without our code; allocs: the\n"
+                 "program's own allocations per frame (operator new called from our code, the blocks\n"
+                 "the leak report would list; the GL driver's and the C++ runtime's are not counted),\n"
+                 "whole frame and the effect's update and render alone; start-up counts the same;\n"
                  "fixed: processor time that does not grow with the window (vertices, primitives, our\n"
                  "code); fill: the part that grows with the pixel count.\n");
 }

@@ -47,7 +47,7 @@ void EffectBenchmark::timeFullFrames(const TimelineEntry& effect, EffectResult& 
     std::vector<double> processorMilliseconds;
     milliseconds.reserve(static_cast<size_t>(framesPerMode_));
     processorMilliseconds.reserve(static_cast<size_t>(framesPerMode_));
-    const uint64_t allocationsBefore = MemoryTracker::process().allocationCount();
+    const uint64_t allocationsBefore = MemoryTracker::process().ownAllocationCount();
     for (int i = 0; i < framesPerMode_; ++i) {
         const uint32_t demoTime = frameTime(effect, i, framesPerMode_);
         const double begin = ProcessStats::now();
@@ -59,18 +59,18 @@ void EffectBenchmark::timeFullFrames(const TimelineEntry& effect, EffectResult& 
                                         kMillisecondsPerSecond);
         session_.present();
     }
-    const uint64_t allocations = MemoryTracker::process().allocationCount() - allocationsBefore;
+    const uint64_t allocations = MemoryTracker::process().ownAllocationCount() - allocationsBefore;
     result.allocationsPerFrame = static_cast<double>(allocations) / framesPerMode_;
     result.full = FrameStatistics::of(std::move(milliseconds));
     result.fullProcessor = FrameStatistics::of(std::move(processorMilliseconds));
 }
 
 double EffectBenchmark::countEffectAllocations(const TimelineEntry& effect) {
-    const uint64_t before = MemoryTracker::process().allocationCount();
+    const uint64_t before = MemoryTracker::process().ownAllocationCount();
     for (int i = 0; i < kEffectOnlyFrames; ++i) {
         HeadlessDemo::drawEffectOnly(effect, frameTime(effect, i, kEffectOnlyFrames));
     }
-    const uint64_t allocations = MemoryTracker::process().allocationCount() - before;
+    const uint64_t allocations = MemoryTracker::process().ownAllocationCount() - before;
     HeadlessDemo::finish();
     return static_cast<double>(allocations) / kEffectOnlyFrames;
 }

@@ -20,8 +20,9 @@ struct EffectResult {
     FrameStatistics recorded;
     // That display list replayed: the driver draws the same calls without our code.
     FrameStatistics replayed;
-    // Tracked allocations (operator new) per warm frame: the whole frame, and the effect's
-    // update and render alone.
+    // The program's own allocations (operator new from our code, as the leak report counts
+    // them; the driver's and the runtime's left out) per warm frame: the whole frame, and the
+    // effect's update and render alone.
     double allocationsPerFrame = 0.0;
     double effectAllocationsPerFrame = 0.0;
 };

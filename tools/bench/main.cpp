@@ -51,13 +51,13 @@ int measure(const BenchOptions& options, const LaunchTime& launch) {
         HeadlessDemo session;
         const double startBegin = ProcessStats::now();
         const double startProcessorBegin = ProcessStats::processorSeconds();
-        const uint64_t allocationsBefore = MemoryTracker::process().allocationCount();
+        const uint64_t allocationsBefore = MemoryTracker::process().ownAllocationCount();
         if (!startSession(session, result.size)) {
             return 1;
         }
         result.startUpSeconds = ProcessStats::now() - startBegin;
         result.startUpProcessorSeconds = ProcessStats::processorSeconds() - startProcessorBegin;
-        result.startUpAllocations = MemoryTracker::process().allocationCount() - allocationsBefore;
+        result.startUpAllocations = MemoryTracker::process().ownAllocationCount() - allocationsBefore;
         const std::vector<TimelineEntry> effects = selectedEffects(session, options.effect);
         if (effects.empty()) {
             std::fprintf(stderr, "kovaro-bench: no effect named \"%s\"\n", options.effect.c_str());
