@@ -14,6 +14,8 @@ constexpr int kCodeCannotOpen = 2;
 constexpr int kCodeCannotPlay = 8;
 constexpr const char* kErrorColour = "#ff0000";
 constexpr const char* kSoundDisabledNotice = "Can't load file: Sound suppor disabled";
+constexpr const char* kNoDecoderNotice = "No MP3 decoder on this system for %s: the demo plays without sound";
+constexpr int kMessageSize = 256;
 
 StreamPlayer* player() {
     return gSound != nullptr ? &gSound->player() : nullptr;
@@ -76,11 +78,27 @@ bool Music::load(const char* path, Log* log) {
         stream_ = player()->openStream(fileBuffer_.get(), fileSize_);
     }
     if (stream_ == StreamPlayer::kNoStream) {
+        if (player() != nullptr && player()->decoderMissing()) {
+            goOnWithoutSound(path, log);
+            return true;
+        }
         logCode(log, kCodeCannotOpen);
         return false;
     }
     kind_ = kStreamLoaded;
     return true;
+}
+
+// The file is there and is music, but this system cannot decode it (a Windows edition without
+// the MP3 codec): the demo is still worth watching, silent and on the timer.
+void Music::goOnWithoutSound(const char* path, Log* log) {
+    if (log != nullptr) {
+        char message[kMessageSize] = {};
+        std::snprintf(message, sizeof message, kNoDecoderNotice, path);
+        log->writeToLog(message, kErrorColour);
+    }
+    free();
+    Sound::setEnabled(false);
 }
 
 void Music::play(Log* log) {

@@ -18,7 +18,9 @@ public:
     Music& operator=(const Music&) = delete;
 
     // Anything that cannot be read whole into memory (missing, a folder or other non-file, too
-    // large to be a song, cut short while read) fails like a missing file.
+    // large to be a song, cut short while read) fails like a missing file, as does a file that
+    // is no MP3 music. When the system has no decoder for the music, the reason is logged,
+    // sound is turned off and the load succeeds: the demo runs on the timer.
     bool load(const char* path, Log* log);
     // Starts paused, then lets it go, so that playback begins from the first sample. When no
     // channel can be had, sound is turned off and the demo runs on the timer.
@@ -36,6 +38,7 @@ private:
     static constexpr int32_t kStreamLoaded = 1;
 
     bool hasStream() const;
+    void goOnWithoutSound(const char* path, Log* log);
 
     int32_t kind_ = kNothingLoaded;
     int stream_ = 0;

@@ -14,6 +14,10 @@ class Mp3Decoder {
 public:
     static constexpr int kChannels = 2;
 
+    // Why the last open failed: the data is no MP3 music, or the system has no decoder that
+    // takes it (a Windows edition without the MP3 codec).
+    enum class OpenFailure { None, NotMp3, NoDecoder };
+
     Mp3Decoder();
     ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder&) = delete;
@@ -23,6 +27,7 @@ public:
     bool open(const unsigned char* data, size_t size);
     void close();
     bool isOpen() const { return backend_ != nullptr; }
+    OpenFailure openFailure() const { return openFailure_; }
 
     int rate() const { return rate_; }
     int64_t lengthFrames() const { return lengthFrames_; }
@@ -38,6 +43,7 @@ private:
     std::unique_ptr<Backend> backend_;
     int rate_ = 0;
     int64_t lengthFrames_ = 0;
+    OpenFailure openFailure_ = OpenFailure::None;
 };
 
 }  // namespace platform

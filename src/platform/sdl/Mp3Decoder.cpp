@@ -109,13 +109,18 @@ Mp3Decoder::~Mp3Decoder() {
     close();
 }
 
+// The library decodes every MP3 it is linked with; only its missing handle means no decoder.
 bool Mp3Decoder::open(const unsigned char* data, size_t size) {
     close();
+    openFailure_ = OpenFailure::NotMp3;
     if (data == nullptr || size == 0) {
         return false;
     }
     auto backend = std::make_unique<Backend>();
     if (!backend->start(data, size)) {
+        if (backend->handle == nullptr) {
+            openFailure_ = OpenFailure::NoDecoder;
+        }
         return false;
     }
     const off_t length = mpg123_length(backend->handle);
@@ -129,6 +134,7 @@ bool Mp3Decoder::open(const unsigned char* data, size_t size) {
         close();
         return false;
     }
+    openFailure_ = OpenFailure::None;
     return true;
 }
 

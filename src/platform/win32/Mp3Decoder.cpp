@@ -35,7 +35,7 @@ constexpr int kBytesPerSample = 2;
 struct Mp3Decoder::Backend {
     ~Backend();
 
-    bool start(const unsigned char* file, size_t size);
+    OpenFailure start(const unsigned char* file, size_t size);
     bool openCodec();
     void closeCodec();
     bool measureLatency();
@@ -82,15 +82,17 @@ void Mp3Decoder::Backend::closeCodec() {
     stream = nullptr;
 }
 
-bool Mp3Decoder::Backend::start(const unsigned char* file, size_t size) {
+// Frames the index accepts are MP3; a codec that will not open them, or gives nothing for
+// them, is no decoder for this file.
+Mp3Decoder::OpenFailure Mp3Decoder::Backend::start(const unsigned char* file, size_t size) {
     data = file;
-    if (!index.build(file, size)) {
-        return false;
+    if (!index.build(file, size) || index.lengthSamples() <= 0) {
+        return OpenFailure::NotMp3;
     }
     const Mp3FrameHeader& format = index.format();
     channels = format.channels;
     samplesPerFrame = format.samplesPerFrame;
-    return openCodec() && measureLatency();
+    return openCodec() && measureLatency() ? OpenFailure::None : OpenFailure::NoDecoder;
 }
 
 bool Mp3Decoder::Backend::openCodec() {
@@ -251,11 +253,13 @@ Mp3Decoder::~Mp3Decoder() {
 
 bool Mp3Decoder::open(const unsigned char* data, size_t size) {
     close();
+    openFailure_ = OpenFailure::NotMp3;
     if (data == nullptr || size == 0) {
         return false;
     }
     auto backend = std::make_unique<Backend>();
-    if (!backend->start(data, size) || backend->index.lengthSamples() <= 0) {
+    openFailure_ = backend->start(data, size);
+    if (openFailure_ != OpenFailure::None) {
         return false;
     }
     rate_ = backend->index.format().rate;
