@@ -15,6 +15,7 @@ constexpr int kCodeCannotPlay = 8;
 constexpr const char* kErrorColour = "#ff0000";
 constexpr const char* kSoundDisabledNotice = "Can't load file: Sound suppor disabled";
 constexpr const char* kNoDecoderNotice = "No MP3 decoder on this system for %s: the demo plays without sound";
+constexpr const char* kLostOutputNotice = "Sound output lost: the demo goes on without sound";
 constexpr int kMessageSize = 256;
 
 StreamPlayer* player() {
@@ -105,6 +106,8 @@ void Music::play(Log* log) {
     if (!Sound::isEnabled() || kind_ != kStreamLoaded) {
         return;
     }
+    log_ = log;
+    lostOutputReported_ = false;
     channel_ = player() != nullptr ? player()->playStream(stream_, true)
                                    : StreamPlayer::kNoChannel;
     if (channel_ != StreamPlayer::kNoChannel) {
@@ -132,15 +135,32 @@ void Music::free() {
     }
     fileBuffer_.reset();
     fileSize_ = 0;
+    log_ = nullptr;
 }
 
 int32_t Music::getPosition() const {
-    return hasStream() ? player()->streamTime(stream_) : 0;
+    if (!hasStream()) {
+        return 0;
+    }
+    reportLostOutputOnce();
+    return player()->streamTime(stream_);
 }
 
 void Music::setPosition(int32_t milliseconds) {
     if (hasStream()) {
         player()->setStreamTime(stream_, milliseconds);
+    }
+}
+
+// Asked with every position, that is every frame, on the main thread, where the log is
+// written; the output is lost on the device's thread.
+void Music::reportLostOutputOnce() const {
+    if (lostOutputReported_ || !player()->outputLost()) {
+        return;
+    }
+    lostOutputReported_ = true;
+    if (log_ != nullptr) {
+        log_->writeToLog(kLostOutputNotice, kErrorColour);
     }
 }
 

@@ -23,12 +23,14 @@ public:
     // sound is turned off and the load succeeds: the demo runs on the timer.
     bool load(const char* path, Log* log);
     // Starts paused, then lets it go, so that playback begins from the first sample. When no
-    // channel can be had, sound is turned off and the demo runs on the timer.
+    // channel can be had, sound is turned off and the demo runs on the timer. Should the
+    // output go away later, the loss is written to this log once, at the next position asked.
     void play(Log* log);
     void stop();
     void free();
 
-    // What is heard now, in milliseconds from the start of the music.
+    // What is heard now, in milliseconds from the start of the music; after the output is
+    // lost, what would be heard.
     int32_t getPosition() const;
     // Before the start clamps to the start.
     void setPosition(int32_t milliseconds);
@@ -39,12 +41,15 @@ private:
 
     bool hasStream() const;
     void goOnWithoutSound(const char* path, Log* log);
+    void reportLostOutputOnce() const;
 
     int32_t kind_ = kNothingLoaded;
     int stream_ = 0;
     std::unique_ptr<unsigned char[]> fileBuffer_;
     size_t fileSize_ = 0;
     int32_t channel_ = -1;
+    Log* log_ = nullptr;  // the one play was given
+    mutable bool lostOutputReported_ = false;
 };
 
 extern Music gMusic;
