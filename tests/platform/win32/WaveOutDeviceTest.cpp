@@ -211,11 +211,14 @@ TEST_F(WaveOutMusicTest, PositionAdvancesSeeksAndStops) {
     EXPECT_LE(stopped, static_cast<int32_t>(kToneSeconds * 1000));
 }
 
+// The log is written in text mode: its lines end in CR LF here.
 std::string readText(const char* name) {
     std::ifstream in(name, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
-    return content.str();
+    std::string text = content.str();
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
 }
 
 size_t occurrences(const std::string& text, const std::string& part) {

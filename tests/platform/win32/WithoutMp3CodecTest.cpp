@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -23,11 +24,14 @@ namespace {
 
 using OpenFailure = platform::Mp3Decoder::OpenFailure;
 
+// The log is written in text mode: its lines end in CR LF here.
 std::string readText(const char* name) {
     std::ifstream in(name, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
-    return content.str();
+    std::string text = content.str();
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
 }
 
 // The decoder tells a system without the codec from a file that is no MP3.
