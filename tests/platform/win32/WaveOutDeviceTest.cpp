@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
-// The device queues four buffers; more fills than that mean it played some.
-constexpr int kQueuedBuffers = 4;
+// The device queues eight buffers; more fills than that mean it played some.
+constexpr int kQueuedBuffers = 8;
 
 struct FillRecord {
     AudioDevice* device = nullptr;
