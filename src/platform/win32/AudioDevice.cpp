@@ -19,9 +19,9 @@ namespace {
 constexpr int kBytesPerSample = 2;
 // Buffers queued on the device at once: one being heard, the others waiting, so that a late
 // wake-up of the filling thread never leaves the device without samples. Measured under Wine
-// on two cores under a load of about 18 runnable threads, with the song decoded and two threads
-// spinning like the frame loop, 30 s a run: four buffers of 23 ms (93 ms) ran dry 9 and 2
-// times, eight (186 ms) once and not at all. A seek is heard, and the clock moves on, once
+// on two cores at a load average of 14 to 22, with the song decoded and two threads spinning
+// like the frame loop, 30 s a run: four buffers of 23 ms (93 ms) ran dry 9 and 2 times, eight
+// (186 ms) once and not at all. A seek is heard, and the clock moves on, once
 // the queue has played, so it is kept no longer than that.
 constexpr int kBufferCount = 8;
 constexpr int64_t kMillisecondsPerSecond = 1000;
