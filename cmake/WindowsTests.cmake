@@ -43,6 +43,10 @@ set(KOVARO_SUITE_ENVIRONMENTS
 # take the focus from a suite that types into its window.
 set(KOVARO_SUITES_HOLDING_THE_DISPLAY Win32SmallScreen)
 
+# Suites that run only with Wine's MP3 codec disabled: a Windows edition without one.
+set(KOVARO_SUITES_WITHOUT_MP3_CODEC WithoutMp3Codec)
+set(KOVARO_WITHOUT_MP3_CODEC "WINEDLLOVERRIDES=l3codeca.acm=d")
+
 function(kovaro_exclude_linux_only_tests sources_variable)
   set(sources ${${sources_variable}})
   foreach(linux_only ${KOVARO_LINUX_ONLY_TESTS})
@@ -87,6 +91,9 @@ function(kovaro_add_suites_under_wine target)
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
     # A suite takes seconds; a hang (a window waiting for input) should not cost ten minutes.
     set_tests_properties(Windows.${suite} PROPERTIES TIMEOUT 300)
+    if(suite IN_LIST KOVARO_SUITES_WITHOUT_MP3_CODEC)
+      set_tests_properties(Windows.${suite} PROPERTIES ENVIRONMENT ${KOVARO_WITHOUT_MP3_CODEC})
+    endif()
   endforeach()
   foreach(setting ${KOVARO_SUITE_ENVIRONMENTS})
     string(REGEX MATCH "^([^=]+)=(.*)$" matched "${setting}")
@@ -109,5 +116,8 @@ function(kovaro_add_end_to_end_under_wine program)
       COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/demo-under-wine.sh
               $<TARGET_FILE:${program}> ${KOVARO_WINE_PREFIX} ${scenario})
     set_tests_properties(Windows.EndToEnd.${scenario} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+    if(scenario STREQUAL "no-mp3-codec")
+      set_tests_properties(Windows.EndToEnd.${scenario} PROPERTIES ENVIRONMENT ${KOVARO_WITHOUT_MP3_CODEC})
+    endif()
   endforeach()
 endfunction()

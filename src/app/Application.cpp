@@ -20,6 +20,7 @@
 #include "effects/WormholeEffect.h"
 #include "gl/GLWindow.h"
 #include "gl/View.h"
+#include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "resources/DataFiles.h"
 #include "resources/Font.h"
@@ -105,7 +106,7 @@ bool Application::startDemo() {
     if (Sound::initLibrary(gLog)) {
         gLog->writeToLog("FMOD initialization succeeded");
     }
-    musicPath_ = DataFiles::process().find(kMusicPath);
+    musicPath_ = platform::nativePath(DataFiles::process().find(kMusicPath));
     if (!gMusic.load(musicPath_.c_str(), gLog)) {
         char message[kMessageSize] = {};
         std::snprintf(message, sizeof(message), "Stream file: %s not loaded", musicPath_.c_str());

@@ -14,6 +14,9 @@ constexpr int kCodeCannotOpen = 2;
 constexpr int kCodeCannotPlay = 8;
 constexpr const char* kErrorColour = "#ff0000";
 constexpr const char* kSoundDisabledNotice = "Can't load file: Sound suppor disabled";
+constexpr const char* kNoDecoderNotice = "No MP3 decoder on this system for %s: the demo plays without sound";
+constexpr const char* kLostOutputNotice = "Sound output lost: the demo goes on without sound";
+constexpr int kMessageSize = 256;
 
 StreamPlayer* player() {
     return gSound != nullptr ? &gSound->player() : nullptr;
@@ -76,6 +79,10 @@ bool Music::load(const char* path, Log* log) {
         stream_ = player()->openStream(fileBuffer_.get(), fileSize_);
     }
     if (stream_ == StreamPlayer::kNoStream) {
+        if (player() != nullptr && player()->decoderMissing()) {
+            goOnWithoutSound(path, log);
+            return true;
+        }
         logCode(log, kCodeCannotOpen);
         return false;
     }
@@ -83,10 +90,24 @@ bool Music::load(const char* path, Log* log) {
     return true;
 }
 
+// The file is there and is music, but this system cannot decode it (a Windows edition without
+// the MP3 codec): the demo is still worth watching, silent and on the timer.
+void Music::goOnWithoutSound(const char* path, Log* log) {
+    if (log != nullptr) {
+        char message[kMessageSize] = {};
+        std::snprintf(message, sizeof message, kNoDecoderNotice, path);
+        log->writeToLog(message, kErrorColour);
+    }
+    free();
+    Sound::setEnabled(false);
+}
+
 void Music::play(Log* log) {
     if (!Sound::isEnabled() || kind_ != kStreamLoaded) {
         return;
     }
+    log_ = log;
+    lostOutputReported_ = false;
     channel_ = player() != nullptr ? player()->playStream(stream_, true)
                                    : StreamPlayer::kNoChannel;
     if (channel_ != StreamPlayer::kNoChannel) {
@@ -114,15 +135,32 @@ void Music::free() {
     }
     fileBuffer_.reset();
     fileSize_ = 0;
+    log_ = nullptr;
 }
 
 int32_t Music::getPosition() const {
-    return hasStream() ? player()->streamTime(stream_) : 0;
+    if (!hasStream()) {
+        return 0;
+    }
+    reportLostOutputOnce();
+    return player()->streamTime(stream_);
 }
 
 void Music::setPosition(int32_t milliseconds) {
     if (hasStream()) {
         player()->setStreamTime(stream_, milliseconds);
+    }
+}
+
+// Asked with every position, that is every frame, on the main thread, where the log is
+// written; the output is lost on the device's thread.
+void Music::reportLostOutputOnce() const {
+    if (lostOutputReported_ || !player()->outputLost()) {
+        return;
+    }
+    lostOutputReported_ = true;
+    if (log_ != nullptr) {
+        log_->writeToLog(kLostOutputNotice, kErrorColour);
     }
 }
 

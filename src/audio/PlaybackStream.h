@@ -26,6 +26,8 @@ public:
     void close();
 
     bool isOpen() const { return decoder_.isOpen(); }
+    // Why the last open failed.
+    platform::Mp3Decoder::OpenFailure openFailure() const { return decoder_.openFailure(); }
     int rate() const { return decoder_.rate(); }
     int64_t lengthFrames() const { return decoder_.lengthFrames(); }
 

@@ -70,11 +70,13 @@ void StreamPlayer::close() {
 }
 
 int StreamPlayer::openStream(const unsigned char* data, size_t size) {
+    decoderMissing_ = false;
     if (!device_.isOpen()) {
         return kNoStream;
     }
     closeStream(streamHandle_);
     if (!stream_.open(data, size)) {
+        decoderMissing_ = stream_.openFailure() == platform::Mp3Decoder::OpenFailure::NoDecoder;
         return kNoStream;
     }
     streamHandle_ = nextStreamHandle_++;

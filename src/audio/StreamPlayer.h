@@ -38,6 +38,9 @@ public:
 
     // The data must stay alive until closeStream. Returns a stream handle, or kNoStream.
     int openStream(const unsigned char* data, size_t size);
+    // True when the last openStream failed because no decoder of the system takes MP3, not
+    // because of the data.
+    bool decoderMissing() const { return decoderMissing_; }
     // Returns the channel the stream plays on, or kNoChannel.
     int playStream(int stream, bool startPaused);
     void setPaused(int channel, bool paused);
@@ -47,6 +50,9 @@ public:
     int32_t streamTime(int stream) const;
 
     bool isInitialised() const { return device_.isOpen(); }
+    // True once the output has gone away while playing; the streams' time still runs, on the
+    // wall clock.
+    bool outputLost() const { return device_.outputLost(); }
     // Rate and channels the output runs at now.
     int outputRate() const { return device_.rate(); }
     // Peak of the last buffer played, 0 to 1, while the spectrum is on.
@@ -69,6 +75,7 @@ private:
     bool newerLayerRequired_ = false;
     bool layerStarted_ = false;
     bool outputChosen_ = false;
+    bool decoderMissing_ = false;
     // Changed only under the device lock; read by the device's thread.
     bool streamActive_ = false;
     std::atomic<bool> spectrumActive_{false};

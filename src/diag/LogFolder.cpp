@@ -1,16 +1,11 @@
 #include "diag/LogFolder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/FileSystem.h"
 
 namespace {
 
-constexpr const char* kProgramFolder = "kovaro";
 constexpr const char* kDefaultStateHome = ".local/state";
 
 bool isSet(const char* value) {
@@ -19,7 +14,7 @@ bool isSet(const char* value) {
 
 // The desktop base directory rules ignore relative values.
 bool isAbsolute(const char* value) {
-    return isSet(value) && value[0] == '/';
+    return isSet(value) && platform::isAbsolutePath(value);
 }
 
 // False when the text does not fit.
@@ -35,45 +30,39 @@ bool join(char* target, std::size_t capacity, const char* folder, const char* na
     return fits(std::snprintf(target, capacity, "%s/%s", folder, name), capacity);
 }
 
-bool isFolder(const char* path) {
-    struct stat status {};
-    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool makeFolder(const char* path, bool ownerOnly) {
-#ifdef _WIN32
-    static_cast<void>(ownerOnly);
-    return mkdir(path) == 0 || errno == EEXIST;
-#else
-    return mkdir(path, ownerOnly ? 0700 : 0777) == 0 || errno == EEXIST;
-#endif
-}
-
 // Each missing folder on the way is made; only the program's own is restricted to the user,
-// parents keep the umask. POSIX calls only: this runs inside the memory tracker's start-up,
+// parents keep the umask. No allocation: this runs inside the memory tracker's start-up,
 // where every block must stay with the code that made it.
 bool createFolder(const char* folder) {
     char partial[LogFolder::kCapacity] = {};
     if (!copy(partial, sizeof partial, folder)) {
         return false;
     }
-    for (char* separator = std::strchr(partial + 1, '/'); separator != nullptr;
-         separator = std::strchr(separator + 1, '/')) {
+    for (char* separator = partial + 1; *separator != '\0'; ++separator) {
+        if (!platform::isPathSeparator(*separator)) {
+            continue;
+        }
+        const char kept = *separator;
         *separator = '\0';
-        const bool made = isFolder(partial) || makeFolder(partial, false);
-        *separator = '/';
+        const bool made = platform::isFolder(partial) || platform::makeFolder(partial, false);
+        *separator = kept;
         if (!made) {
             return false;
         }
     }
-    return (isFolder(folder) || makeFolder(folder, true)) && isFolder(folder);
+    return (platform::isFolder(folder) || platform::makeFolder(folder, true)) &&
+           platform::isFolder(folder);
+}
+
+LogFolder chooseForThisProcess() {
+    const platform::StateFolderSettings settings = platform::stateFolderSettings();
+    return LogFolder::choose(platform::canCreateFilesIn("."), settings.stateHome, settings.home);
 }
 
 }  // namespace
 
 const LogFolder& LogFolder::process() {
-    static const LogFolder folder =
-        choose(access(".", W_OK) == 0, std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    static const LogFolder folder = chooseForThisProcess();
     return folder;
 }
 
@@ -86,7 +75,7 @@ LogFolder LogFolder::choose(bool workingFolderWritable, const char* stateHome, c
     const bool named = isAbsolute(stateHome) ? copy(base, sizeof base, stateHome)
                                              : isAbsolute(home) && join(base, sizeof base, home, kDefaultStateHome);
     char folder[kCapacity] = {};
-    if (named && join(folder, sizeof folder, base, kProgramFolder) && createFolder(folder)) {
+    if (named && join(folder, sizeof folder, base, platform::programStateFolderName()) && createFolder(folder)) {
         copy(chosen.folder_, sizeof chosen.folder_, folder);
     }
     return chosen;

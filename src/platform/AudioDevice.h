@@ -48,6 +48,10 @@ public:
     // Frames handed to the device that are not yet heard when the fill function is called;
     // inside the fill function, the frames in front of the ones it is filling.
     int latencyFrames() const;
+    // True once the output has gone away while open (unplugged, or dropped by a display-mode
+    // switch). The fill function is still called, at the pace the output would have played,
+    // and what it fills is dropped: a clock that follows the samples keeps running.
+    bool outputLost() const;
 
 private:
     struct Backend;

@@ -15,30 +15,33 @@ Mp3Decoder::~Mp3Decoder() {
 bool Mp3Decoder::open(const unsigned char* data, size_t size) {
     close();
     error_.clear();
+    openFailure_ = OpenFailure::None;
     if (data == nullptr || size == 0) {
-        return fail("the file is empty");
+        return fail(OpenFailure::NotMp3, "the file is empty");
     }
     if (!index_.build(data, size)) {
-        return fail("no MPEG audio layer III frames in the file");
+        return fail(OpenFailure::NotMp3, "no MPEG audio layer III frames in the file");
     }
     if (index_.lengthSamples() <= 0) {
-        return fail("the encoder's delay and padding leave no music");
+        return fail(OpenFailure::NotMp3, "the encoder's delay and padding leave no music");
     }
     std::string why;
     backend_ = Mp3DecoderBackend::create(data, index_, why);
     if (backend_ == nullptr) {
-        return fail(why);
+        // Frames the index accepts are MP3: a platform decoder that refuses them is none for it.
+        return fail(OpenFailure::NoDecoder, why);
     }
     rate_ = index_.format().rate;
     lengthFrames_ = index_.lengthSamples();
     if (!seek(0)) {
-        return fail("the decoder cannot go to the start of the music");
+        return fail(OpenFailure::NoDecoder, "the decoder cannot go to the start of the music");
     }
     return true;
 }
 
-bool Mp3Decoder::fail(const std::string& why) {
+bool Mp3Decoder::fail(OpenFailure failure, const std::string& why) {
     close();
+    openFailure_ = failure;
     error_ = why;
     return false;
 }

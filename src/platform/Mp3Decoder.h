@@ -20,6 +20,10 @@ class Mp3Decoder {
 public:
     static constexpr int kChannels = 2;
 
+    // Why the last open failed: the data is no MP3 music, or the system has no decoder that
+    // takes it (a Windows edition without the MP3 codec).
+    enum class OpenFailure { None, NotMp3, NoDecoder };
+
     Mp3Decoder();
     ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder&) = delete;
@@ -31,6 +35,7 @@ public:
     bool isOpen() const { return backend_ != nullptr; }
     // Why the last open failed, in words for a log; empty after one that succeeded.
     const std::string& error() const { return error_; }
+    OpenFailure openFailure() const { return openFailure_; }
 
     int rate() const { return rate_; }
     int64_t lengthFrames() const { return lengthFrames_; }
@@ -42,11 +47,12 @@ public:
     int read(int16_t* samples, int frameCount);
 
 private:
-    bool fail(const std::string& why);
+    bool fail(OpenFailure failure, const std::string& why);
 
     Mp3FrameIndex index_;  // the backend reads it: declared first, destroyed last
     std::unique_ptr<Mp3DecoderBackend> backend_;
     std::string error_;
+    OpenFailure openFailure_ = OpenFailure::None;
     int rate_ = 0;
     int64_t lengthFrames_ = 0;
     int64_t position_ = 0;

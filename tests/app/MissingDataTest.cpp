@@ -66,6 +66,7 @@ TEST_F(MissingDataTest, WithoutPicturesTheStartUpStopsBeforeTheUpload) {
     EXPECT_EQ(log().find("Uploading textures"), std::string::npos);
 }
 
+// The path as the viewer's system writes it.
 TEST_F(MissingDataTest, WithoutMusicTheStreamRowsNameTheWorkingFolderPath) {
     std::error_code noSymlinks;
     fs::create_directory_symlink(fs::path(KOVARO_SOURCE_DIR) / "gfx", work_ / "gfx", noSymlinks);
@@ -78,5 +79,9 @@ TEST_F(MissingDataTest, WithoutMusicTheStreamRowsNameTheWorkingFolderPath) {
     const std::string text = log();
     EXPECT_NE(text.find("Uploading textures"), std::string::npos);
     EXPECT_NE(text.find("Can't open file or file not found."), std::string::npos);
+#ifdef _WIN32
+    EXPECT_NE(text.find("Stream file: sound\\song.mp3 not loaded"), std::string::npos);
+#else
     EXPECT_NE(text.find("Stream file: sound/song.mp3 not loaded"), std::string::npos);
+#endif
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "diag/LogFolder.h"
 #include "diag/MemoryTrackerTestSupport.h"
+#include "platform/FileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -23,21 +25,60 @@ TEST(LogFolder, AStateFolderThatCannotBeCreatedLeavesTheWorkingFolder) {
 }
 
 // The state folder under XDG_STATE_HOME or HOME, made for the user alone, is a Linux desktop
-// rule: the Windows build takes no Windows path for it (below), and its folders have no
-// permission bits.
+// rule; Windows names one folder, %LOCALAPPDATA%, by a drive-letter path, and its folders have
+// no permission bits.
 #ifdef _WIN32
-TEST(LogFolder, OnWindowsTheLogsStayInTheWorkingFolder) {
+TEST(LogFolder, OnWindowsTheLocalAppDataFolderTakesTheLogs) {
     const ScratchDirectory scratch;
-    const std::string home = scratch.path() + "\\home";
-    for (const bool writable : {true, false}) {
-        const LogFolder chosen = LogFolder::choose(writable, scratch.path().c_str(), home.c_str());
-        EXPECT_STREQ(chosen.folder(), "") << writable;
+    std::string forward = scratch.path();
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    const std::string deep = scratch.path() + "\\Users\\viewer\\AppData\\Local";
+    struct Case {
+        std::string localAppData;
+        bool named;  // an absolute path: the logs go to its Kovaro folder
+    };
+    const Case cases[] = {
+        {scratch.path(), true},
+        {forward, true},
+        {deep, true},  // missing folders on the way are made
+        {"", false},
+        {"relative\\AppData", false},
+        {"\\AppData", false},  // the current drive's root: not one place
+        {scratch.path().substr(0, 2) + "AppData", false},  // "C:AppData": the drive's current folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.localAppData);
+        fs::remove_all(scratch.path() + "\\Kovaro");
+        const LogFolder chosen = LogFolder::choose(false, c.localAppData.c_str(), nullptr);
+        if (!c.named) {
+            EXPECT_STREQ(chosen.folder(), "");
+            continue;
+        }
+        const std::string expected = c.localAppData + "/Kovaro";
+        EXPECT_EQ(chosen.folder(), expected);
+        EXPECT_TRUE(fs::is_directory(expected));
         char path[LogFolder::kCapacity] = {};
         ASSERT_TRUE(chosen.pathOf("loki.htm", path, sizeof path));
-        EXPECT_STREQ(path, "loki.htm");
+        std::ofstream(path) << "a log";
+        EXPECT_TRUE(fs::exists(expected + "/loki.htm"));
     }
-    EXPECT_FALSE(fs::exists(scratch.path() + "\\kovaro"));
-    EXPECT_FALSE(fs::exists(home));
+    EXPECT_STREQ(LogFolder::choose(false, nullptr, nullptr).folder(), "");
+    EXPECT_STREQ(LogFolder::choose(true, scratch.path().c_str(), nullptr).folder(), "");
+    EXPECT_FALSE(fs::exists(scratch.path() + "\\Kovaro"));
+}
+
+// Windows answers whether a folder takes new files only to an attempt. Under Wine, which
+// runs these tests as a user who may write anywhere, /proc stands for a folder that refuses
+// them.
+TEST(LogFolder, OnWindowsTheWorkingFolderIsTriedWithAFile) {
+    const ScratchDirectory scratch;
+    EXPECT_TRUE(platform::canCreateFilesIn(scratch.path().c_str()));
+    EXPECT_TRUE(fs::is_empty(scratch.path())) << "the trial file was left behind";
+    EXPECT_FALSE(platform::canCreateFilesIn((scratch.path() + "\\missing").c_str()));
+    scratch.write("a-file", "not a folder");
+    EXPECT_FALSE(platform::canCreateFilesIn((scratch.path() + "\\a-file").c_str()));
+    ASSERT_TRUE(platform::isFolder("Z:\\proc"));
+    EXPECT_FALSE(platform::canCreateFilesIn("Z:\\proc"));
 }
 #else
 TEST(LogFolder, OtherwiseTheStateFolderIsUsedAndCreated) {

@@ -7,7 +7,10 @@
 # Scenarios: accept (Yes with the defaults), decline (Escape in the dialog: "No"),
 # missing-picture (accept with gfx/visual6.pcx removed), no-cube-map (accept on a GL driver
 # without the cube map extension, as Windows' own OpenGL 1.1 renderer is: a message box says
-# so and the program ends).
+# so and the program ends), no-mp3-codec (accept with the MP3 codec disabled by the caller:
+# the demo plays silent on its timer and, fast-forwarded with Shift+Right held, ends by
+# itself), read-only-folder (accept started from a working folder that takes no files, /proc:
+# the logs go to %LOCALAPPDATA%\Kovaro).
 # Needs DISPLAY (scripts/test-windows.sh runs the Windows tests under xvfb-run).
 set -euo pipefail
 exe=$1
@@ -43,9 +46,17 @@ if [ "$scenario" = missing-picture ]; then rm "$folder/gfx/visual6.pcx"; fi
 symbols=$(od -A n -t u4 -j $(($(od -A n -t u4 -j 60 -N 4 "$folder/kovaro.exe") + 16)) -N 4 "$folder/kovaro.exe")
 [ "$symbols" -eq 0 ] || fail "kovaro.exe carries $symbols symbols"
 if [ "$scenario" = no-cube-map ]; then export MESA_EXTENSION_OVERRIDE=-GL_EXT_texture_cube_map; fi
+# Where the logs are written: the working folder, or the user's local application data.
+logs=$folder
+run_in=$folder
+if [ "$scenario" = read-only-folder ]; then
+  run_in=/proc
+  logs=$prefix/drive_c/users/$(id -un)/AppData/Local/Kovaro
+  rm -rf "$logs"
+fi
 
 cd "$folder"
-"$root/tests/wine/wine.sh" "$prefix" kovaro.exe >stdout.txt 2>stderr.txt &
+(cd "$run_in" && exec "$root/tests/wine/wine.sh" "$prefix" "$folder/kovaro.exe") >stdout.txt 2>stderr.txt &
 pid=$!
 
 dialog=$(timeout 120 xdotool search --sync --onlyvisible --name "^Kovaro v\. 0\.4$" | head -n 1) || true
@@ -58,7 +69,7 @@ case "$scenario" in
   *) xdotool key Return ;;        # the default button: "Yes" with 1024 x 768, fullscreen, sound
 esac
 
-if [ "$scenario" = accept ]; then
+case "$scenario" in decline|missing-picture|no-cube-map) ;; *)
   # Wine names every window's X class after the program; the demo's is the one not the dialog.
   demo=
   for _ in $(seq 120); do
@@ -73,8 +84,19 @@ if [ "$scenario" = accept ]; then
   eval "$(xdotool getwindowgeometry --shell "$demo")"
   [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "demo window is ${WIDTH}x${HEIGHT}, not 1024x768"
   xdotool windowfocus "$demo" 2>/dev/null || true
-  xdotool key Escape
-fi
+  if [ "$scenario" = no-mp3-codec ]; then
+    # Without the codec the start-up once ended some 5 s after the window opened.
+    sleep 6
+    kill -0 "$pid" 2>/dev/null || fail "kovaro.exe ended without sound"
+    # Held, the arrow seeks 5000 ms every frame: the timer runs past the end of the demo.
+    xdotool keydown shift Right
+    timeout 60 tail --pid="$pid" -f /dev/null || true
+    xdotool keyup Right shift
+    kill -0 "$pid" 2>/dev/null && fail "the demo did not end by itself past its end"
+  else
+    xdotool key Escape
+  fi
+;; esac
 
 if [ "$scenario" = no-cube-map ]; then
   box=$(timeout 60 xdotool search --sync --onlyvisible --name "^Error$" | head -n 1) || true
@@ -96,10 +118,19 @@ if xdotool search --onlyvisible --classname '^kovaro\.exe$' >/dev/null 2>&1; the
 fi
 
 # The log: the Linux run's rows, in text mode, so every line ends in CR LF.
+if [ "$logs" != "$folder" ]; then
+  for log in loki.htm memory.log memleaks.log; do
+    [ ! -e "$folder/$log" ] || fail "$log was written beside the program"
+  done
+  [ -f "$logs/loki.htm" ] || fail "no loki.htm in $logs"
+  cp "$logs/loki.htm" "$logs/memleaks.log" .
+  [ ! -e "$logs/memory.log" ] || cp "$logs/memory.log" .
+fi
 [ -f loki.htm ] || fail "no loki.htm"
 if grep -q -v $'\r$' loki.htm; then fail "loki.htm has a line without CR LF"; fi
 case "$scenario" in
-  accept) expected_log=loki-accept.htm; list_errors=1 ;;
+  accept|read-only-folder) expected_log=loki-accept.htm; list_errors=1 ;;
+  no-mp3-codec) expected_log=loki-no-mp3-codec.htm; list_errors=1 ;;
   # Start-up ended early: as on Linux, the empty-list line comes once per list released empty.
   decline) expected_log=loki-start-up-ended.htm; list_errors=3 ;;
   missing-picture) expected_log=loki-start-up-ended.htm; list_errors=2 ;;

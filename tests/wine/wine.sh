@@ -2,7 +2,8 @@
 # Runs a Windows program under Wine in the given prefix, set up the way the tests need it:
 # no debug chatter, no offer to install Wine's .NET and HTML engines, and ALSA's default device
 # the null plugin, so that Wine has a sound card on a machine without one; a crash prints its
-# backtrace instead of opening a dialog that would wait for a click. Creates the prefix
+# backtrace instead of opening a dialog that would wait for a click. The caller's
+# WINEDLLOVERRIDES are added to the script's own (a test takes a codec away). Creates the prefix
 # on first use (about 10 s); several callers at once wait for the one that creates it.
 # Usage: wine.sh PREFIX PROGRAM.exe [ARGUMENTS...]   or   wine.sh PREFIX --init
 set -euo pipefail
@@ -12,7 +13,7 @@ shift
 export WINEPREFIX=$prefix
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 export ALSA_CONFIG_PATH=$prefix.alsa.conf
 
 ready=$prefix/.kovaro-ready

@@ -133,4 +133,10 @@ int AudioDevice::latencyFrames() const {
     return bufferFrames_;
 }
 
+// A lost output is stopped for good; the layer goes on calling the fill function at the
+// output's pace.
+bool AudioDevice::outputLost() const {
+    return backend_ != nullptr && SDL_GetAudioDeviceStatus(backend_->id) == SDL_AUDIO_STOPPED;
+}
+
 }  // namespace platform

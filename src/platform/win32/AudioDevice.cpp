@@ -1,8 +1,11 @@
 #include "platform/AudioDevice.h"
 
+#include "platform/win32/WaveOutWrite.h"
+
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -15,13 +18,27 @@ namespace {
 
 constexpr int kBytesPerSample = 2;
 // Buffers queued on the device at once: one being heard, the others waiting, so that a late
-// wake-up of the filling thread never leaves the device without samples.
-constexpr int kBufferCount = 4;
+// wake-up of the filling thread never leaves the device without samples. Measured under Wine
+// on two cores at a load average of 14 to 22, with the song decoded and two threads spinning
+// like the frame loop, 30 s a run: four buffers of 23 ms (93 ms) ran dry 9 and 2 times, eight
+// (186 ms) once and not at all. A seek is heard, and the clock moves on, once
+// the queue has played, so it is kept no longer than that.
+constexpr int kBufferCount = 8;
 constexpr int64_t kMillisecondsPerSecond = 1000;
+// The demo's frame loop never sleeps; on a machine with two cores and other work the thread
+// that keeps the device fed must not wait behind it. It works for well under a millisecond
+// per buffer, so it takes the processor from nothing for long.
+constexpr int kFillerPriority = THREAD_PRIORITY_TIME_CRITICAL;
 
 using SteadyClock = std::chrono::steady_clock;
 
+std::atomic<win32::WaveOutWriteFunction> gWaveOutWrite{&waveOutWrite};
+
 }  // namespace
+
+void win32::replaceWaveOutWrite(WaveOutWriteFunction write) {
+    gWaveOutWrite.store(write != nullptr ? write : &waveOutWrite);
+}
 
 // waveOut plays the buffers it is given in order and signals an event as each one is done;
 // a thread of ours waits for that event and refills the finished buffers through the fill
@@ -32,6 +49,11 @@ using SteadyClock = std::chrono::steady_clock;
 // null sound card does) would run the music, and with it the demo, fast; so the thread never
 // hands over more than the time since the start allows, plus the queue. A real device plays
 // at its rate and never meets that limit.
+//
+// An output that refuses a buffer is gone for good (removed, or dropped by a display-mode
+// switch). From then on the thread fills buffers at the pace the output would have played
+// them and drops them, so that the music's position, the demo's clock, keeps to the wall
+// clock and the demo still ends on time.
 struct AudioDevice::Backend {
     ~Backend();
 
@@ -39,6 +61,9 @@ struct AudioDevice::Backend {
     void run();
     // Milliseconds until the pace allows the next buffer; 0 when it is allowed now.
     DWORD refillFinished();
+    DWORD fillWithoutOutput();
+    void loseOutput();
+    int64_t framesSinceResume() const;
     void resume();
     int64_t playedFrames();
 
@@ -47,6 +72,7 @@ struct AudioDevice::Backend {
     std::thread filler;
     std::mutex mutex;
     std::atomic<bool> quitting{false};
+    std::atomic<bool> lost{false};
     bool paused = true;  // under the mutex
 
     AudioFillFunction fill = nullptr;
@@ -54,6 +80,7 @@ struct AudioDevice::Backend {
     int channels = 0;
     int bufferFrames = 0;
     std::vector<int16_t> samples;
+    std::vector<int16_t> dropped;  // what is filled once the output is lost
     WAVEHDR headers[kBufferCount] = {};
     int preparedHeaders = 0;
     int nextHeader = 0;
@@ -107,6 +134,7 @@ bool AudioDevice::Backend::open(UINT deviceId, int rate, int channelCount, int f
     waveOutPause(wave);  // nothing plays before the first unpause
     const size_t bufferSamples = static_cast<size_t>(bufferFrames) * channels;
     samples.assign(bufferSamples * kBufferCount, 0);
+    dropped.assign(bufferSamples, 0);
     for (int i = 0; i < kBufferCount; ++i) {
         headers[i].lpData = reinterpret_cast<LPSTR>(samples.data() + bufferSamples * i);
         headers[i].dwBufferLength = static_cast<DWORD>(bufferSamples * sizeof(int16_t));
@@ -121,6 +149,7 @@ bool AudioDevice::Backend::open(UINT deviceId, int rate, int channelCount, int f
 
 void AudioDevice::Backend::run() {
     DWORD timeout = INFINITE;
+    SetThreadPriority(GetCurrentThread(), kFillerPriority);
     while (!quitting.load()) {
         WaitForSingleObject(wake, timeout);
         std::lock_guard<std::mutex> guard(mutex);
@@ -137,14 +166,20 @@ void AudioDevice::Backend::resume() {
     writtenAtResume = framesWritten;
 }
 
+int64_t AudioDevice::Backend::framesSinceResume() const {
+    const int64_t elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - resumedAt).count();
+    return elapsed * rate / kMillisecondsPerSecond;
+}
+
 // In the order they were queued, every buffer the device no longer holds is filled anew, as
 // far as the pace allows.
 DWORD AudioDevice::Backend::refillFinished() {
+    if (lost.load()) {
+        return fillWithoutOutput();
+    }
     while ((headers[nextHeader].dwFlags & WHDR_INQUEUE) == 0) {
-        const int64_t elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    SteadyClock::now() - resumedAt)
-                                    .count();
-        const int64_t allowed = writtenAtResume + elapsed * rate / kMillisecondsPerSecond +
+        const int64_t allowed = writtenAtResume + framesSinceResume() +
                                 static_cast<int64_t>(kBufferCount) * bufferFrames;
         const int64_t ahead = framesWritten + bufferFrames - allowed;
         if (ahead > 0) {
@@ -154,13 +189,37 @@ DWORD AudioDevice::Backend::refillFinished() {
         latency.store(static_cast<int>(framesWritten - playedFrames()), std::memory_order_relaxed);
         fill(user, reinterpret_cast<int16_t*>(header.lpData), bufferFrames);
         header.dwFlags &= ~WHDR_DONE;
-        if (waveOutWrite(wave, &header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
-            return 0;  // the device is gone; the position stands still from here
+        if (gWaveOutWrite.load()(wave, &header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+            framesWritten += bufferFrames;  // filled, so gone by for the music
+            loseOutput();
+            return fillWithoutOutput();
         }
         framesWritten += bufferFrames;
         nextHeader = (nextHeader + 1) % kBufferCount;
     }
     return 0;
+}
+
+// The wall clock takes over where the output last said it was.
+void AudioDevice::Backend::loseOutput() {
+    const int64_t heard = std::min(playedFrames(), framesWritten);
+    resumedAt = SteadyClock::now();
+    writtenAtResume = heard;
+    lost.store(true);
+}
+
+// A buffer is filled once the one before would have been heard, and counts as heard as it is
+// filled.
+DWORD AudioDevice::Backend::fillWithoutOutput() {
+    for (;;) {
+        const int64_t heard = writtenAtResume + framesSinceResume();
+        if (framesWritten > heard) {
+            return static_cast<DWORD>((framesWritten - heard) * kMillisecondsPerSecond / rate + 1);
+        }
+        latency.store(0, std::memory_order_relaxed);
+        fill(user, dropped.data(), bufferFrames);
+        framesWritten += bufferFrames;
+    }
 }
 
 // The device counts in 32 bits; the difference of two readings stays right across a wrap.
@@ -271,6 +330,10 @@ void AudioDevice::unlock() {
 
 int AudioDevice::latencyFrames() const {
     return backend_ != nullptr ? backend_->latency.load(std::memory_order_relaxed) : 0;
+}
+
+bool AudioDevice::outputLost() const {
+    return backend_ != nullptr && backend_->lost.load();
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include "audio/AudioTestFiles.h"
 #include "audio/Music.h"
 #include "audio/Sound.h"
+#include "diag/Log.h"
 #include "platform/AudioDevice.h"
+#include "platform/win32/WaveOutWrite.h"
+#include "timeline/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +12,21 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <thread>
 
 using platform::AudioDevice;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBufferFrames = 1024;
-// The device queues four buffers; more fills than that mean it played some.
-constexpr int kQueuedBuffers = 4;
+// The device queues eight buffers; more fills than that mean it played some.
+constexpr int kQueuedBuffers = 8;
 
 struct FillRecord {
     AudioDevice* device = nullptr;
@@ -36,6 +43,28 @@ void recordFill(void* user, int16_t* samples, int frameCount) {
     record->smallestLatency.store(std::min(record->smallestLatency.load(), latency));
     record->calls.fetch_add(1);
 }
+
+// The output goes away once this many more buffers have been taken.
+std::atomic<int> gBuffersBeforeLoss{0};
+
+MMRESULT WINAPI writeUntilLost(HWAVEOUT wave, LPWAVEHDR header, UINT size) {
+    if (gBuffersBeforeLoss.fetch_sub(1) <= 0) {
+        return MMSYSERR_NODRIVER;
+    }
+    return waveOutWrite(wave, header, size);
+}
+
+// Takes the output away after buffers more buffers, for the life of the object.
+class OutputLoss {
+public:
+    explicit OutputLoss(int buffers) {
+        gBuffersBeforeLoss.store(buffers);
+        platform::win32::replaceWaveOutWrite(&writeUntilLost);
+    }
+    ~OutputLoss() { platform::win32::replaceWaveOutWrite(nullptr); }
+    OutputLoss(const OutputLoss&) = delete;
+    OutputLoss& operator=(const OutputLoss&) = delete;
+};
 
 bool waitFor(const std::function<bool()>& done) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -103,6 +132,42 @@ TEST(WaveOutDeviceTest, AnOutputThatDoesNotExistIsReportedAsAFailure) {
     EXPECT_EQ(record.calls.load(), 0);
 }
 
+// The output refuses a buffer, as one unplugged or dropped by a mode switch does: the device
+// says so, and goes on asking for buffers at the pace the output would have played them,
+// never faster, so that the music's position keeps to the wall clock.
+TEST(WaveOutDeviceTest, AnOutputThatRefusesABufferIsLostAndFillsGoOnAtItsPace) {
+    constexpr int kBuffersTaken = 2 * kQueuedBuffers;
+    constexpr int kHalfSecondOfBuffers = kRate / 2 / kBufferFrames;
+    const OutputLoss loss(kBuffersTaken);
+    AudioDevice device;
+    FillRecord record;
+    record.device = &device;
+    ASSERT_TRUE(device.open(AudioDevice::kDefaultOutput, kRate, 2, kBufferFrames, &recordFill, &record));
+    EXPECT_FALSE(device.outputLost());
+    const SteadyClock::time_point started = SteadyClock::now();
+    device.setPaused(false);
+
+    EXPECT_TRUE(waitFor([&] { return device.outputLost(); }));
+    // Every buffer taken, and the one refused, was filled first.
+    EXPECT_TRUE(waitFor([&] { return record.calls.load() >= kBuffersTaken + 1 + kHalfSecondOfBuffers; }))
+        << "fills stopped at " << record.calls.load() << " after the loss";
+    const int calls = record.calls.load();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - started);
+    // Before the loss at most the queue runs ahead of the clock; after it, one buffer.
+    const int64_t paced = elapsed.count() * kRate / 1000 / kBufferFrames;
+    EXPECT_LE(calls, paced + kQueuedBuffers + 2) << "after " << elapsed.count() << " ms";
+    EXPECT_EQ(device.latencyFrames(), 0);
+
+    device.setPaused(true);
+    const int callsAtPause = record.calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(record.calls.load(), callsAtPause) << "filled after the pause returned";
+    device.setPaused(false);
+    EXPECT_TRUE(waitFor([&] { return record.calls.load() > callsAtPause + kQueuedBuffers; }));
+    device.close();
+    EXPECT_FALSE(device.outputLost());
+}
+
 class WaveOutMusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -144,6 +209,73 @@ TEST_F(WaveOutMusicTest, PositionAdvancesSeeksAndStops) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(music_.getPosition(), stopped);
     EXPECT_LE(stopped, static_cast<int32_t>(kToneSeconds * 1000));
+}
+
+// The log is written in text mode: its lines end in CR LF here.
+std::string readText(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    std::string text = content.str();
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The demo with the output lost while the song plays: one red row in the log, sound stays on,
+// and the demo clock, which is the music's position, runs on, follows a seek and passes the
+// end of the demo (196000 ms) as it would have with sound.
+TEST(WaveOutLostOutput, IsLoggedOnceAndTheDemoClockRunsOnToTheEnd) {
+    constexpr const char* kLogName = "wave-lost-output.htm";
+    constexpr float kDemoEnd = 196000.0f;
+    constexpr int32_t kNearTheEnd = 195500;
+    const std::string kNotice =
+        "<font color=\"#ff0000\">\n-->Log::writeToLog(char *text): </font>\n"
+        "Sound output lost: the demo goes on without sound</td>";
+    ASSERT_NE(Log::create(kLogName), nullptr);
+    ASSERT_NE(Sound::create(gLog), nullptr);
+    ASSERT_NE(Timer::create(), nullptr);
+    Sound::setEnabled(true);
+    ASSERT_TRUE(Sound::initLibrary(gLog));
+    ASSERT_TRUE(gMusic.load(KOVARO_SOURCE_DIR "/sound/song.mp3", gLog));
+    gTimer->start();
+    gMusic.play(gLog);
+    EXPECT_TRUE(waitFor([] { return gTimer->demoTime() >= 200.0f; }));
+
+    {
+        const OutputLoss loss(0);
+        EXPECT_TRUE(waitFor([] { return gSound->player().outputLost(); }));
+        const float atLoss = gTimer->demoTime();
+        float previous = atLoss;
+        EXPECT_TRUE(waitFor([&] {
+            const float now = gTimer->demoTime();
+            EXPECT_GE(now, previous);
+            previous = now;
+            return now >= atLoss + 500.0f;
+        }));
+        EXPECT_TRUE(Sound::isEnabled());
+
+        gMusic.setPosition(kNearTheEnd);
+        EXPECT_GE(gTimer->demoTime(), static_cast<float>(kNearTheEnd));
+        EXPECT_TRUE(waitFor([] { return gTimer->demoTime() > kDemoEnd; }))
+            << "the clock stood at " << gTimer->demoTime();
+    }
+    EXPECT_EQ(occurrences(readText(kLogName), kNotice), 1u) << readText(kLogName);
+
+    gMusic.stop();
+    gMusic.free();
+    Sound::release();
+    Timer::release();
+    Sound::setEnabled(false);
+    Log::free();
+    std::remove(kLogName);
 }
 
 }  // namespace
