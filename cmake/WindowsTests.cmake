@@ -40,6 +40,18 @@ set(KOVARO_TESTS_NOT_ON_WINDOWS
 set(KOVARO_TESTS_ALONE_ON_WINDOWS
   WormholeFrames.RepeatedAndSoughtFramesRepeatAndANearbyTimeDiffers)
 
+# Suites that show windows (shown GL windows, dialogs, message boxes: each takes the focus) or
+# send input on the one X display of the Wine run. They hold one lock, so that none runs beside
+# another: a window that takes the focus makes Wine read the key state anew from the X server,
+# where a key sent with SendInput was never down. The GL suites' hidden windows take no focus.
+# (Found by watching which top-level windows each suite maps on the display. The end-to-end
+# runs take the display alone.)
+set(KOVARO_SUITES_ON_THE_DISPLAY
+  Win32Keyboard Win32SetupDialog Win32GLWindow Win32Messages ApplicationTest MissingDataTest
+  # the boxes of pictures that cannot be read
+  ImageTga ImageTgaRefused TextureManagerTest)
+set(KOVARO_DISPLAY_LOCK wine-x-display)
+
 function(kovaro_exclude_linux_only_tests sources_variable)
   set(sources ${${sources_variable}})
   foreach(linux_only ${KOVARO_LINUX_ONLY_TESTS})
@@ -83,6 +95,9 @@ function(kovaro_add_suites_under_wine target)
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
     # A suite takes seconds; a hang (a window waiting for input) should not cost ten minutes.
     set_tests_properties(Windows.${suite} PROPERTIES TIMEOUT 300)
+    if(suite IN_LIST KOVARO_SUITES_ON_THE_DISPLAY)
+      set_tests_properties(Windows.${suite} PROPERTIES RESOURCE_LOCK ${KOVARO_DISPLAY_LOCK})
+    endif()
   endforeach()
   foreach(test ${KOVARO_TESTS_ALONE_ON_WINDOWS})
     add_test(NAME Windows.${test}
