@@ -27,22 +27,23 @@ folder=$(mktemp -d "${TMPDIR:-/tmp}/kovaro-display.XXXXXX")
 server=
 command=
 
-# Asks the process to end, waits for it within the limit, then forces it.
+# Asks the process (or with -GROUP, the process group) to end, waits for its leader within the
+# limit, then forces it.
 stop_process() {
-  local pid=$1 tenths=$((stop_limit_seconds * 10))
-  kill -TERM "$pid" 2>/dev/null || true
-  while kill -0 "$pid" 2>/dev/null && [ "$tenths" -gt 0 ]; do
+  local target=$1 leader=${1#-} tenths=$((stop_limit_seconds * 10))
+  kill -TERM -- "$target" 2>/dev/null || true
+  while kill -0 "$leader" 2>/dev/null && [ "$tenths" -gt 0 ]; do
     sleep 0.1
     tenths=$((tenths - 1))
   done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  kill -KILL -- "$target" 2>/dev/null || true
+  wait "$leader" 2>/dev/null || true
 }
 
 finish() {
   local status=$?
   trap - EXIT HUP INT TERM
-  if [ -n "$command" ]; then stop_process "$command"; fi
+  if [ -n "$command" ]; then stop_process "-$command"; fi
   # Waited for, so that its lock and socket are gone before the next run looks for a number.
   if [ -n "$server" ]; then stop_process "$server"; fi
   rm -rf "$folder"
@@ -84,12 +85,13 @@ until xdpyinfo >/dev/null 2>&1; do
   sleep 0.1
 done
 
-# In the background, so that a signal reaches the traps at once; the explicit redirection
-# keeps the command's standard input, which a background command would otherwise lose.
-exec 4<&0
-"$@" <&4 4<&- &
+# In the background, so that a signal reaches the traps at once, and in a process group of its
+# own, so that stopping it reaches whatever it started (job control also keeps its standard
+# input, which a background command would otherwise lose).
+set -m
+"$@" &
 command=$!
-exec 4<&-
+set +m
 status=0
 wait "$command" || status=$?
 command=
