@@ -6,7 +6,7 @@
 # Usage: demo-under-wine.sh KOVARO_EXE WINE_PREFIX SCENARIO
 # Scenarios: accept (Yes with the defaults), decline (Escape in the dialog: "No"),
 # missing-picture (accept with gfx/visual6.pcx removed).
-# Needs DISPLAY (scripts/test-windows.sh runs the Windows tests under xvfb-run).
+# Needs DISPLAY (scripts/test-windows.sh runs the Windows tests on a virtual display).
 set -euo pipefail
 exe=$1
 prefix=$2
