@@ -8,8 +8,9 @@
 # missing-picture (accept with gfx/visual6.pcx removed).
 # Needs DISPLAY (scripts/test-windows.sh runs the Windows tests on a virtual display).
 set -euo pipefail
-exe=$1
-prefix=$2
+# Absolute: the program runs in a folder of its own.
+exe=$(realpath "$1")
+prefix=$(realpath -m "$2")
 scenario=$3
 root=$(cd "$(dirname "$0")/../.." && pwd)
 

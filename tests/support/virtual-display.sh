@@ -72,7 +72,7 @@ Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$XAUTHORITY" "${server_arguments
 server=$!
 
 deadline=$((SECONDS + start_limit_seconds))
-until grep -q '^[0-9][0-9]*$' "$folder/display"; do  # written once it accepts connections
+until grep -q '^[0-9][0-9]*$' "$folder/display" 2>/dev/null; do  # written once it accepts connections
   kill -0 "$server" 2>/dev/null || give_up "Xvfb ended before it took a display"
   [ "$SECONDS" -lt "$deadline" ] || give_up "Xvfb took no display within $start_limit_seconds s"
   sleep 0.1
