@@ -39,13 +39,25 @@ set(KOVARO_SUITE_ENVIRONMENTS
   "Win32WideTexts=LC_ALL=ru_RU.UTF-8"
   # a GL driver without the cube map extension, as Windows' own OpenGL 1.1 renderer is
   "Win32WithoutTheCubeMapExtension=MESA_EXTENSION_OVERRIDE=-GL_EXT_texture_cube_map")
-# Suites that put a window of their own on the shared display (a virtual desktop) and must not
-# take the focus from a suite that types into its window.
-set(KOVARO_SUITES_HOLDING_THE_DISPLAY Win32SmallScreen)
 
 # Suites that run only with Wine's MP3 codec disabled: a Windows edition without one.
 set(KOVARO_SUITES_WITHOUT_MP3_CODEC WithoutMp3Codec)
 set(KOVARO_WITHOUT_MP3_CODEC "WINEDLLOVERRIDES=l3codeca.acm=d")
+
+# Suites that show windows (shown GL windows, dialogs, message boxes: each takes the focus) or
+# send input on the one X display of the Wine run. They hold one lock, so that none runs beside
+# another: a window that takes the focus makes Wine read the key state anew from the X server,
+# where a key sent with SendInput was never down. The GL suites' hidden windows take no focus.
+# (Found by watching which top-level windows each suite maps on the display. The end-to-end
+# runs take the display alone.)
+set(KOVARO_SUITES_ON_THE_DISPLAY
+  Win32Keyboard Win32SetupDialog Win32GLWindow Win32Messages ApplicationTest MissingDataTest
+  # the boxes of pictures that cannot be read
+  ImageTga ImageTgaRefused TextureManagerTest
+  # a virtual desktop of their own, a crashing fullscreen window, the boxes of a driver without
+  # the cube map extension and of a Cyrillic code page
+  Win32SmallScreen Win32CrashGuard Win32WithoutTheCubeMapExtension Win32WideTexts)
+set(KOVARO_DISPLAY_LOCK wine-x-display)
 
 function(kovaro_exclude_linux_only_tests sources_variable)
   set(sources ${${sources_variable}})
@@ -94,16 +106,14 @@ function(kovaro_add_suites_under_wine target)
     if(suite IN_LIST KOVARO_SUITES_WITHOUT_MP3_CODEC)
       set_tests_properties(Windows.${suite} PROPERTIES ENVIRONMENT ${KOVARO_WITHOUT_MP3_CODEC})
     endif()
+    if(suite IN_LIST KOVARO_SUITES_ON_THE_DISPLAY)
+      set_tests_properties(Windows.${suite} PROPERTIES RESOURCE_LOCK ${KOVARO_DISPLAY_LOCK})
+    endif()
   endforeach()
   foreach(setting ${KOVARO_SUITE_ENVIRONMENTS})
     string(REGEX MATCH "^([^=]+)=(.*)$" matched "${setting}")
     if(CMAKE_MATCH_1 IN_LIST suites)
       set_tests_properties(Windows.${CMAKE_MATCH_1} PROPERTIES ENVIRONMENT "${CMAKE_MATCH_2}")
-    endif()
-  endforeach()
-  foreach(suite ${KOVARO_SUITES_HOLDING_THE_DISPLAY})
-    if(suite IN_LIST suites)
-      set_tests_properties(Windows.${suite} PROPERTIES RESOURCE_LOCK display)
     endif()
   endforeach()
 endfunction()

@@ -9,7 +9,7 @@ dir=$root/build/windows-test
 
 if [ -z "${KOVARO_WINE_DISPLAY_INNER:-}" ]; then
   export KOVARO_WINE_DISPLAY_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec "$root/tests/support/virtual-display.sh" -screen 0 1280x1024x24 -- "$0" "$@"
 fi
 
 prefix=$dir/wine-prefix

@@ -11,10 +11,11 @@
 # the demo plays silent on its timer and, fast-forwarded with Shift+Right held, ends by
 # itself), read-only-folder (accept started from a working folder that takes no files, /proc:
 # the logs go to %LOCALAPPDATA%\Kovaro).
-# Needs DISPLAY (scripts/test-windows.sh runs the Windows tests under xvfb-run).
+# Needs DISPLAY (scripts/test-windows.sh runs the Windows tests on a virtual display).
 set -euo pipefail
-exe=$1
-prefix=$2
+# Absolute: the program runs in a folder of its own.
+exe=$(realpath "$1")
+prefix=$(realpath -m "$2")
 scenario=$3
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -23,11 +24,53 @@ fail() { echo "FAIL (windows $scenario): $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 pid=
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+program_status=  # kovaro.exe's exit status, once it has ended and been waited for
+errors=$work/unpacked/kovaro/stderr.txt
+
+wait_for_program() {
+  if [ -z "$program_status" ]; then
+    program_status=0
+    wait "$pid" || program_status=$?
+  fi
+}
+
+# True once kovaro.exe has ended (its status is then in program_status).
+program_ended() {
+  [ -n "$program_status" ] && return 0
+  kill -0 "$pid" 2>/dev/null && return 1
+  wait_for_program
+}
+
+how_the_program_ended() {
+  if [ "$program_status" -gt 128 ]; then
+    echo "kovaro.exe was ended by signal $((program_status - 128)) (SIG$(kill -l $((program_status - 128))))"
+  else
+    echo "kovaro.exe exited with code $program_status"
+  fi
+}
+
+# Any failure, a check's or an unforeseen command's, is told with what the program did, so
+# that the log alone explains it; a program still running is stopped.
+finish() {
+  local status=$?
+  if [ -n "$pid" ]; then
+    if [ "$status" != 0 ]; then
+      if program_ended; then how_the_program_ended; else echo "kovaro.exe was still running"; fi
+      if [ -s "$errors" ]; then
+        echo "its standard error (at most the last 40 lines):"
+        tail -n 40 "$errors" | sed 's/^/  | /'
+      else
+        echo "its standard error was empty"
+      fi
+    fi >&2
+    if ! program_ended; then
+      kill "$pid" 2>/dev/null || true
+      wait_for_program
+    fi
+  fi
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap finish EXIT
 
 # The package: one folder with the program, its data and a README with Windows line ends.
 "$root/scripts/package.sh" windows --exe "$exe" --output "$work/kovaro-windows.zip" >/dev/null
@@ -59,7 +102,14 @@ cd "$folder"
 (cd "$run_in" && exec "$root/tests/wine/wine.sh" "$prefix" "$folder/kovaro.exe") >stdout.txt 2>stderr.txt &
 pid=$!
 
-dialog=$(timeout 120 xdotool search --sync --onlyvisible --name "^Kovaro v\. 0\.4$" | head -n 1) || true
+# Waits for a window while the program still runs: one that crashed fails the test at once.
+dialog=
+for _ in $(seq 240); do
+  dialog=$(xdotool search --onlyvisible --name "^Kovaro v\. 0\.4$" 2>/dev/null | head -n 1) || true
+  [ -n "$dialog" ] && break
+  program_ended && fail "kovaro.exe ended before its dialog appeared"
+  sleep 0.5
+done
 [ -n "$dialog" ] || fail "the setup dialog did not appear"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
 sleep 0.5
@@ -75,11 +125,12 @@ case "$scenario" in decline|missing-picture|no-cube-map) ;; *)
   for _ in $(seq 120); do
     demo=$(xdotool search --onlyvisible --classname '^kovaro\.exe$' 2>/dev/null | grep -v -x "$dialog" | head -n 1) || true
     [ -n "$demo" ] && break
+    program_ended && fail "kovaro.exe ended before its demo window appeared"
     sleep 0.5
   done
   [ -n "$demo" ] || fail "no demo window"
   sleep 3
-  kill -0 "$pid" 2>/dev/null || fail "kovaro.exe ended before Escape"
+  program_ended && fail "kovaro.exe ended before Escape"
   # Fullscreen on a display that cannot switch modes: the popup of the chosen size at (0, 0).
   eval "$(xdotool getwindowgeometry --shell "$demo")"
   [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "demo window is ${WIDTH}x${HEIGHT}, not 1024x768"
@@ -108,11 +159,9 @@ if [ "$scenario" = no-cube-map ]; then
     fail "the box's text did not reach standard error: $(head -c 600 stderr.txt)"
 fi
 
-status=0
 timeout 60 tail --pid="$pid" -f /dev/null || fail "kovaro.exe did not end"
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "exit code $status"
+wait_for_program
+[ "$program_status" = 0 ] || fail "kovaro.exe did not exit with code 0"
 if xdotool search --onlyvisible --classname '^kovaro\.exe$' >/dev/null 2>&1; then
   fail "a window was left behind"
 fi

@@ -7,19 +7,68 @@
 # read-only working folder, where the logs must go to the state folder (~/.local/state/kovaro,
 # or $XDG_STATE_HOME/kovaro).
 set -euo pipefail
-binary=$1
-source_dir=$2
+# Absolute: the demo runs in a folder of its own.
+binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+source_dir=$(cd "$2" && pwd)
 scenario=$3
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${KOVARO_E2E_INNER:-}" ]; then
   export KOVARO_E2E_INNER=1
   unset SDL_VIDEODRIVER
   # Open to every client: a read-only scenario run by root runs the demo as another user.
-  exec xvfb-run -a -s "-ac -screen 0 1280x1024x24" "$0" "$@"
+  exec "$here/../support/virtual-display.sh" -ac -screen 0 1280x1024x24 -- "$0" "$@"
 fi
 
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+pid=
+demo_status=  # the demo's exit status, once it has ended and been waited for
+
+wait_for_demo() {
+  if [ -z "$demo_status" ]; then
+    demo_status=0
+    wait "$pid" || demo_status=$?
+  fi
+}
+
+# True once the demo has ended (its status is then in demo_status).
+demo_ended() {
+  [ -n "$demo_status" ] && return 0
+  kill -0 "$pid" 2>/dev/null && return 1
+  wait_for_demo
+}
+
+how_the_demo_ended() {
+  if [ "$demo_status" -gt 128 ]; then
+    echo "the demo was ended by signal $((demo_status - 128)) (SIG$(kill -l $((demo_status - 128))))"
+  else
+    echo "the demo exited with code $demo_status"
+  fi
+}
+
+# Any failure, a check's or an unforeseen command's, is told with what the demo did, so that
+# the log alone explains it; a demo still running is stopped.
+finish() {
+  local status=$?
+  if [ -n "$pid" ]; then
+    if [ "$status" != 0 ]; then
+      if demo_ended; then how_the_demo_ended; else echo "the demo was still running"; fi
+      if [ -s "$work/stderr.txt" ]; then
+        echo "its standard error (at most the last 40 lines):"
+        tail -n 40 "$work/stderr.txt" | sed 's/^/  | /'
+      else
+        echo "its standard error was empty"
+      fi
+    fi >&2
+    if ! demo_ended; then
+      kill "$pid" 2>/dev/null || true
+      wait_for_demo
+    fi
+  fi
+  chmod -R u+w "$work"
+  rm -rf "$work"
+}
+trap finish EXIT
 run_as=()
 logs=$work
 case "$scenario" in
@@ -58,20 +107,22 @@ fail() { echo "FAIL ($scenario): $*" >&2; exit 1; }
 "${run_as[@]}" "$binary" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 
-# Waits for a window (xdotool search arguments) while the demo still runs: a demo that crashed
-# fails the test at once instead of leaving it waiting.
+# Waits for a window (xdotool search arguments) while the demo still runs and sets found to it,
+# empty when none came: a demo that crashed fails the test at once instead of leaving it waiting.
+# (Not in a subshell: only this shell can learn how its child ended.)
 wait_for_window() {
-  local found=""
+  found=""
   for _ in $(seq 120); do
     found=$(xdotool search "$@" 2>/dev/null | head -n 1) || true
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    kill -0 "$pid" 2>/dev/null || fail "the demo ended before its window appeared"
+    [ -n "$found" ] && return 0
+    demo_ended && fail "the demo ended before its window appeared"
     sleep 0.5
   done
   return 0
 }
 
-dialog=$(wait_for_window --onlyvisible --name "Kovaro v. 0.4")
+wait_for_window --onlyvisible --name "Kovaro v. 0.4"
+dialog=$found
 [ -n "$dialog" ] || fail "the setup dialog did not appear"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
 sleep 0.5
@@ -95,7 +146,8 @@ esac
 
 if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${scenario#read-only}" ]; then
   # The demo window is found by its class: its title changes every frame.
-  demo=$(wait_for_window --classname kovaro)
+  wait_for_window --classname kovaro
+  demo=$found
   [ -n "$demo" ] || fail "no demo window"
   # The first frame can take seconds on a loaded machine (llvmpipe compiles its shaders).
   for _ in $(seq 60); do
@@ -118,9 +170,8 @@ if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${s
   xdotool key Escape
 fi
 
-status=0
-wait "$pid" || status=$?
-[ "$status" = 0 ] || fail "exit code $status"
+wait_for_demo
+[ "$demo_status" = 0 ] || fail "the demo did not exit with code 0"
 if xdotool search --classname kovaro >/dev/null 2>&1; then
   fail "a window was left behind"
 fi
