@@ -355,8 +355,10 @@ void fgluPerspective(double fovy, double aspect, double zNear, double zFar) {
 void fgluLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ, double upX,
                 double upY, double upZ) {
     if (currentLayer != nullptr) {
-        multiplyCurrent(currentLayer,
-                        fixedgl::lookAtMatrix(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ));
+        const fixedgl::LookAt view =
+            fixedgl::lookAtMatrices(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
+        multiplyCurrent(currentLayer, view.rotation);
+        multiplyCurrent(currentLayer, view.translation);
     }
 }
 
