@@ -83,6 +83,10 @@ void LayerContext::begin(unsigned mode) {
         transformDirty_ = false;
     }
     assembler_.begin(static_cast<PrimitiveMode>(mode));
+    indexedCorners_ = mode == static_cast<unsigned>(PrimitiveMode::Quads)       ? kQuadCorners
+                      : mode == static_cast<unsigned>(PrimitiveMode::Triangles) ? kTriangleCorners
+                                                                                : 0;
+    cornersGiven_ = 0;
     inBegin_ = true;
 }
 
@@ -94,6 +98,7 @@ void LayerContext::end() {
     if (assembler_.finish(closing) == 2) {
         emitSegment(closing);
     }
+    // An unfinished quad or triangle draws nothing: its vertices stay in the batch unindexed.
     inBegin_ = false;
 }
 
@@ -110,6 +115,10 @@ void LayerContext::vertex(float x, float y, float z) {
     v.edge[1] = kFullCoverageExtent;
     v.edge[2] = 0.0f;
     v.edge[3] = kFullCoverageExtent;
+    if (indexedCorners_ != 0) {
+        addIndexedCorner(v);
+        return;
+    }
     Vertex out[PrimitiveAssembler::kMaxOutput];
     const int count = assembler_.add(v, out);
     if (count == 0) {
@@ -119,6 +128,35 @@ void LayerContext::vertex(float x, float y, float z) {
         emitSegment(out);
     } else {
         emitTriangles(out, count, BatchKind::Triangles);
+    }
+}
+
+// Triangles and quads, nearly all the program draws, go into the batch as they come and are
+// indexed once complete: a quad as (a, b, d) and (b, c, d), the triangles PrimitiveAssembler
+// makes of it, so that d, GL 1.1's provoking vertex, ends both.
+void LayerContext::addIndexedCorner(const Vertex& v) {
+    if (cornersGiven_ == 0) {
+        const int indices = indexedCorners_ == kQuadCorners ? 6 : 3;
+        if (!batch_.accepts(BatchKind::Triangles, indexedCorners_, indices)) {
+            flushBatch();
+        }
+        firstCorner_ = batch_.vertexCount();
+    }
+    batch_.addVertex(BatchKind::Triangles, v);
+    if (++cornersGiven_ < indexedCorners_) {
+        return;
+    }
+    cornersGiven_ = 0;
+    const int a = firstCorner_;
+    if (indexedCorners_ == kQuadCorners) {
+        const int quad[6] = {a, a + 1, a + 3, a + 1, a + 2, a + 3};
+        for (const int index : quad) {
+            batch_.addIndex(index);
+        }
+    } else {
+        batch_.addIndex(a);
+        batch_.addIndex(a + 1);
+        batch_.addIndex(a + 2);
     }
 }
 
@@ -135,11 +173,14 @@ void LayerContext::texCoord(float s, float t) {
 }
 
 void LayerContext::emitTriangles(const Vertex* vertices, int count, BatchKind kind) {
-    if (!batch_.accepts(kind, count)) {
+    if (!batch_.accepts(kind, count, count)) {
         flushBatch();
     }
-    std::memcpy(batch_.reserve(kind), vertices, static_cast<size_t>(count) * sizeof(Vertex));
-    batch_.commit(count);
+    const int first = batch_.vertexCount();
+    for (int i = 0; i < count; ++i) {
+        batch_.addVertex(kind, vertices[i]);
+        batch_.addIndex(first + i);
+    }
 }
 
 // ES draws one-pixel aliased lines as GL 1.1 does; anything wider or smoothed becomes a quad.

@@ -84,6 +84,7 @@ private:
     MatrixStack& currentStack() { return matrixMode_ == kProjectionStack ? projection_ : modelview_; }
     void matricesChanged() { transformDirty_ = true; }
     void emitTriangles(const Vertex* vertices, int count, BatchKind kind);
+    void addIndexedCorner(const Vertex& vertex);
     void emitSegment(const Vertex* ends);
     ShaderProgram& programFor(BatchKind kind) { return kind == BatchKind::CoverageTriangles ? coverage_ : plain_; }
     void setEsCapability(GLenum capability, bool& current, bool on);
@@ -98,8 +99,14 @@ private:
     Matrix4 transform_ = Matrix4::identity();  // projection * modelview
     bool transformDirty_ = false;
 
+    static constexpr int kTriangleCorners = 3;
+    static constexpr int kQuadCorners = 4;
+
     bool inBegin_ = false;
     PrimitiveAssembler assembler_;
+    int indexedCorners_ = 0;  // 3 or 4 while drawing triangles or quads, else 0
+    int cornersGiven_ = 0;
+    int firstCorner_ = 0;
     float colour_[4] = {1, 1, 1, 1};
     float texCoord_[2] = {0, 0};
     Viewport viewport_{0, 0, 0, 0};
