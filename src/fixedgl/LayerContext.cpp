@@ -102,11 +102,7 @@ void LayerContext::end() {
     inBegin_ = false;
 }
 
-void LayerContext::vertex(float x, float y, float z) {
-    if (!inBegin_) {
-        return;
-    }
-    Vertex v;
+void LayerContext::fillVertex(Vertex& v, float x, float y, float z) const {
     transform_.transformPoint(x, y, z, v.position);
     std::memcpy(v.colour, colour_, sizeof(colour_));
     v.texCoord[0] = texCoord_[0];
@@ -115,10 +111,18 @@ void LayerContext::vertex(float x, float y, float z) {
     v.edge[1] = kFullCoverageExtent;
     v.edge[2] = 0.0f;
     v.edge[3] = kFullCoverageExtent;
-    if (indexedCorners_ != 0) {
-        addIndexedCorner(v);
+}
+
+void LayerContext::vertex(float x, float y, float z) {
+    if (!inBegin_) {
         return;
     }
+    if (indexedCorners_ != 0) {
+        addIndexedCorner(x, y, z);
+        return;
+    }
+    Vertex v;
+    fillVertex(v, x, y, z);
     Vertex out[PrimitiveAssembler::kMaxOutput];
     const int count = assembler_.add(v, out);
     if (count == 0) {
@@ -131,10 +135,10 @@ void LayerContext::vertex(float x, float y, float z) {
     }
 }
 
-// Triangles and quads, nearly all the program draws, go into the batch as they come and are
+// Triangles and quads, nearly all the program draws, go straight into the batch and are
 // indexed once complete: a quad as (a, b, d) and (b, c, d), the triangles PrimitiveAssembler
 // makes of it, so that d, GL 1.1's provoking vertex, ends both.
-void LayerContext::addIndexedCorner(const Vertex& v) {
+void LayerContext::addIndexedCorner(float x, float y, float z) {
     if (cornersGiven_ == 0) {
         const int indices = indexedCorners_ == kQuadCorners ? 6 : 3;
         if (!batch_.accepts(BatchKind::Triangles, indexedCorners_, indices)) {
@@ -142,7 +146,7 @@ void LayerContext::addIndexedCorner(const Vertex& v) {
         }
         firstCorner_ = batch_.vertexCount();
     }
-    batch_.addVertex(BatchKind::Triangles, v);
+    fillVertex(batch_.nextVertex(BatchKind::Triangles), x, y, z);
     if (++cornersGiven_ < indexedCorners_) {
         return;
     }

@@ -84,7 +84,8 @@ private:
     MatrixStack& currentStack() { return matrixMode_ == kProjectionStack ? projection_ : modelview_; }
     void matricesChanged() { transformDirty_ = true; }
     void emitTriangles(const Vertex* vertices, int count, BatchKind kind);
-    void addIndexedCorner(const Vertex& vertex);
+    void fillVertex(Vertex& vertex, float x, float y, float z) const;
+    void addIndexedCorner(float x, float y, float z);
     void emitSegment(const Vertex* ends);
     ShaderProgram& programFor(BatchKind kind) { return kind == BatchKind::CoverageTriangles ? coverage_ : plain_; }
     void setEsCapability(GLenum capability, bool& current, bool on);

@@ -35,9 +35,11 @@ public:
                indexCount_ + indices <= kIndexCapacity;
     }
     // Call accepts first.
-    void addVertex(BatchKind kind, const Vertex& vertex) {
+    void addVertex(BatchKind kind, const Vertex& vertex) { nextVertex(kind) = vertex; }
+    // The next vertex's place, for the caller to fill.
+    Vertex& nextVertex(BatchKind kind) {
         kind_ = kind;
-        vertices_[static_cast<size_t>(vertexCount_++)] = vertex;
+        return vertices_[static_cast<size_t>(vertexCount_++)];
     }
     void addIndex(int vertex) { indices_[static_cast<size_t>(indexCount_++)] = static_cast<uint16_t>(vertex); }
     // Uploads and draws what was collected, with the program and state in force; then empties.
