@@ -17,8 +17,9 @@ out vec2 vTexCoord;
 out vec4 vEdge;
 void main() {
     gl_Position = aPosition;
-    vColour = aColour;
-    vProvokingColour = aColour;
+    // GL 1.1 clamps the colour to [0, 1] per vertex, before it is interpolated.
+    vColour = clamp(aColour, 0.0, 1.0);
+    vProvokingColour = vColour;
     vTexCoord = aTexCoord;
     vEdge = aEdge;
 }

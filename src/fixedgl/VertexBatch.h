@@ -20,8 +20,9 @@ enum class BatchKind { Triangles, Lines, CoverageTriangles };
 // Indexed, so a quad costs four vertices, not six. Allocation-free after create.
 class VertexBatch {
 public:
-    static constexpr int kVertexCapacity = 1 << 16;  // 16-bit indices
-    static constexpr int kIndexCapacity = kVertexCapacity * 3 / 2;
+    // 16-bit indices, short of 0xFFFF: WebGL 2 always treats that index as a primitive restart.
+    static constexpr int kVertexCapacity = (1 << 16) - 1;
+    static constexpr int kIndexCapacity = (kVertexCapacity + 1) * 3 / 2;
 
     void create();
     void destroy();
