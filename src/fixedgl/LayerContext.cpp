@@ -47,8 +47,15 @@ size_t rowBytes(int width, GLenum format, int alignment) {
 
 bool LayerContext::attach(char* log, int logSize) {
     *this = LayerContext{};
-    if (!plain_.create(false, log, logSize) || !coverage_.create(true, log, logSize)) {
-        return false;
+    for (int coverage = 0; coverage < 2; ++coverage) {
+        for (int texturing = 0; texturing < 2; ++texturing) {
+            for (int flat = 0; flat < 2; ++flat) {
+                const ShaderProgram::Variant variant{coverage == 1, texturing == 1, flat == 1};
+                if (!programs_[coverage][texturing][flat].create(variant, log, logSize)) {
+                    return false;
+                }
+            }
+        }
     }
     inUse_ = nullptr;
     batch_.create();
@@ -67,8 +74,13 @@ bool LayerContext::attach(char* log, int logSize) {
 
 void LayerContext::detach() {
     batch_.destroy();
-    plain_.destroy();
-    coverage_.destroy();
+    for (auto& byTexturing : programs_) {
+        for (auto& byShading : byTexturing) {
+            for (ShaderProgram& program : byShading) {
+                program.destroy();
+            }
+        }
+    }
     inUse_ = nullptr;
 }
 
@@ -210,8 +222,6 @@ void LayerContext::flushBatch() {
         program.use();
         inUse_ = &program;
     }
-    program.setTexturing(state_.samplesTexture());
-    program.setFlatShading(state_.flatShading);
     batch_.draw();
 }
 

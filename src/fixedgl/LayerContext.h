@@ -87,7 +87,9 @@ private:
     void fillVertex(Vertex& vertex, float x, float y, float z) const;
     void addIndexedCorner(float x, float y, float z);
     void emitSegment(const Vertex* ends);
-    ShaderProgram& programFor(BatchKind kind) { return kind == BatchKind::CoverageTriangles ? coverage_ : plain_; }
+    ShaderProgram& programFor(BatchKind kind) {
+        return programs_[kind == BatchKind::CoverageTriangles][state_.samplesTexture()][state_.flatShading];
+    }
     void setEsCapability(GLenum capability, bool& current, bool on);
     void run(const DisplayList& list, int nesting);
     void runCommand(const Command& command, const DisplayList& list, int nesting);
@@ -114,8 +116,7 @@ private:
 
     PipelineState state_;
     bool framebufferHasAlpha_ = false;
-    ShaderProgram plain_;
-    ShaderProgram coverage_;
+    ShaderProgram programs_[2][2][2];  // by coverage, texturing, flat shading
     const ShaderProgram* inUse_ = nullptr;
     VertexBatch batch_;
     DisplayListRecorder lists_;
