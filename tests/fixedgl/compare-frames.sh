@@ -4,6 +4,7 @@
 # ES 3), then compared frame by frame (kovaro-frame-compare prints the differences per frame
 # and per effect, and fails on a frame outside the tolerance).
 # usage: compare-frames.sh DESKTOP_BUILD_DIR LAYER_BUILD_DIR SOURCE_DIR
+# With KEEP_FRAMES=DIR the frames are written to DIR/desktop and DIR/layer and kept.
 set -euo pipefail
 desktop_build=$(cd "$1" && pwd)
 layer_build=$(cd "$2" && pwd)
