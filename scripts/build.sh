@@ -3,7 +3,9 @@
 # (the test binary with AddressSanitizer and UndefinedBehaviorSanitizer), `windows`
 # (kovaro.exe, cross-built with mingw-w64 into build/windows) or `windows-test` (kovaro.exe and
 # the test binary for Windows, the same Release build, into build/windows-test; run them
-# with scripts/test-windows.sh). Targets named after the flavour are built alone.
+# with scripts/test-windows.sh) or `layer` (the programs and tools drawing through our own
+# fixed-function layer over Mesa's OpenGL ES 3, Release, into build/layer). Targets named
+# after the flavour are built alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
@@ -15,13 +17,15 @@ jobs=$(nproc 2>/dev/null || echo 2)
 case "$flavour" in
   release) dir="$root/build/release"; options=(-DCMAKE_BUILD_TYPE=Release -DKOVARO_TESTS=OFF) ;;
   test) dir="$root/build/test"; options=(-DCMAKE_BUILD_TYPE=Debug -DKOVARO_SANITIZE=ON -DKOVARO_TESTS=ON) ;;
+  layer) dir="$root/build/layer"
+    options=(-DCMAKE_BUILD_TYPE=Release -DKOVARO_TESTS=OFF -DKOVARO_TOOLS=ON -DKOVARO_GL_LAYER=ON) ;;
   windows) dir="$root/build/windows"
     options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release
              -DKOVARO_TESTS=OFF -DKOVARO_TOOLS=OFF) ;;
   windows-test) dir="$root/build/windows-test"
     options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release
              -DKOVARO_TESTS=ON -DKOVARO_TOOLS=OFF) ;;
-  *) echo "usage: $0 release|test|windows|windows-test" >&2; exit 2 ;;
+  *) echo "usage: $0 release|test|layer|windows|windows-test" >&2; exit 2 ;;
 esac
 
 cmake -S "$root" -B "$dir" "${options[@]}" >/dev/null
