@@ -3,8 +3,10 @@
 # (the test binary with AddressSanitizer and UndefinedBehaviorSanitizer), `windows`
 # (kovaro.exe, cross-built with mingw-w64 into build/windows) or `windows-test` (kovaro.exe and
 # the test binary for Windows, the same Release build, into build/windows-test; run them
-# with scripts/test-windows.sh) or `web` (the browser build with Emscripten into build/web: the
-# page, kovaro.js, kovaro.wasm and kovaro.data). Targets named after the flavour are built alone.
+# with scripts/test-windows.sh), `layer` (the programs and tools drawing through our own
+# fixed-function layer over Mesa's OpenGL ES 3, Release, into build/layer) or `web` (the
+# browser build with Emscripten into build/web: the page, kovaro.js, kovaro.wasm and
+# kovaro.data). Targets named after the flavour are built alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
@@ -17,6 +19,8 @@ configure=(cmake)
 case "$flavour" in
   release) dir="$root/build/release"; options=(-DCMAKE_BUILD_TYPE=Release -DKOVARO_TESTS=OFF) ;;
   test) dir="$root/build/test"; options=(-DCMAKE_BUILD_TYPE=Debug -DKOVARO_SANITIZE=ON -DKOVARO_TESTS=ON) ;;
+  layer) dir="$root/build/layer"
+    options=(-DCMAKE_BUILD_TYPE=Release -DKOVARO_TESTS=OFF -DKOVARO_TOOLS=ON -DKOVARO_GL_LAYER=ON) ;;
   windows) dir="$root/build/windows"
     options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release
              -DKOVARO_TESTS=OFF -DKOVARO_TOOLS=OFF) ;;
@@ -25,7 +29,7 @@ case "$flavour" in
   windows-test) dir="$root/build/windows-test"
     options=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release
              -DKOVARO_TESTS=ON -DKOVARO_TOOLS=OFF) ;;
-  *) echo "usage: $0 release|test|windows|windows-test|web" >&2; exit 2 ;;
+  *) echo "usage: $0 release|test|layer|windows|windows-test|web" >&2; exit 2 ;;
 esac
 
 if [ "$flavour" = web ]; then

@@ -10,10 +10,13 @@ build_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libfltk1.3-dev libmpg123-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  libgles-dev libegl-mesa0
   libpng-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev
   ffmpeg
 )
+# libgles-dev and Mesa's EGL: the fixed-function layer's native build (scripts/build.sh layer) runs
+# over Mesa's OpenGL ES.
 # ffmpeg is a build package: where no display exists, run.sh records the demo with it.
 # kovaro.exe (scripts/build.sh windows): the cross compiler (posix threads, for std::thread and
 # std::mutex) with its binutils (windres for the dialog), zip for the package.

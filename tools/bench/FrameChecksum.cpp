@@ -40,6 +40,11 @@ FrameChecksum::Hashes FrameChecksum::frameAt(uint32_t demoTime) {
     hashes.pixels = hashBytes(pixels_.data(), pixels_.size(), kFnvOffset);
     session_.present();
 
+#ifdef KOVARO_GL_LAYER
+    // Feedback mode is a desktop test tool: the fixed-function layer has none, so only the
+    // pixels are hashed (the feedback hash stays 0).
+    return hashes;
+#else
     glFeedbackBuffer(static_cast<GLsizei>(feedback_.size()), GL_4D_COLOR_TEXTURE, feedback_.data());
     glRenderMode(GL_FEEDBACK);
     session_.drawFrame(demoTime);
@@ -48,6 +53,7 @@ FrameChecksum::Hashes FrameChecksum::frameAt(uint32_t demoTime) {
     const size_t used = values < 0 ? feedback_.size() : static_cast<size_t>(values);
     hashes.feedback = hashBytes(feedback_.data(), used * sizeof(float), kFnvOffset);
     return hashes;
+#endif
 }
 
 uint64_t FrameChecksum::printEffect(const TimelineEntry& effect) {

@@ -7,6 +7,10 @@
 #include "platform/Display.h"
 #include "platform/TextEncoding.h"
 
+#ifdef KOVARO_GL_LAYER
+#include "fixedgl/FixedGLApi.h"
+#endif
+
 namespace platform {
 
 struct NativeWindow {
@@ -25,11 +29,24 @@ Uint32 sdlFlagsFor(bool popup) {
     return popup ? common | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP : common;
 }
 
+bool requestContextVersion() {
+#ifdef KOVARO_GL_LAYER
+    // The fixed-function layer draws with OpenGL ES 3.0, as it does over WebGL 2.
+    constexpr int kEsMajor = 3;
+    constexpr int kEsMinor = 0;
+    int failures = SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    failures += SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kEsMajor);
+    failures += SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kEsMinor);
+    return failures == 0;
+#else
+    return SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0;
+#endif
+}
+
 // SDL takes the pixel format as attributes before the window exists.
 bool requestPixelFormat(const PixelFormat& format) {
     const int channelBits = format.colourBits >= 24 ? 8 : 5;
-    int failures = 0;
-    failures += SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    int failures = requestContextVersion() ? 0 : 1;
     failures += SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     failures += SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
     failures += SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
@@ -89,6 +106,9 @@ WindowStep Window::create(const WindowRequest& request) {
     if (!makeCurrent()) {
         return WindowStep::ContextActivation;
     }
+#ifdef KOVARO_GL_LAYER
+    fglAttachContext();
+#endif
     return WindowStep::None;
 }
 
@@ -97,6 +117,11 @@ bool Window::close() {
         return true;
     }
     if (native_->context != nullptr) {
+#ifdef KOVARO_GL_LAYER
+        if (SDL_GL_MakeCurrent(native_->window, native_->context) == 0) {
+            fglDetachContext();
+        }
+#endif
         SDL_GL_MakeCurrent(native_->window, nullptr);
         SDL_GL_DeleteContext(native_->context);
     }

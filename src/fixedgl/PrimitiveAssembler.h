@@ -1,0 +1,53 @@
+#pragma once
+
+#include "fixedgl/Vertex.h"
+
+namespace fixedgl {
+
+// GL 1.1's primitive modes, with OpenGL's values.
+enum class PrimitiveMode : unsigned {
+    Points = 0x0000,
+    Lines = 0x0001,
+    LineLoop = 0x0002,
+    LineStrip = 0x0003,
+    Triangles = 0x0004,
+    TriangleStrip = 0x0005,
+    TriangleFan = 0x0006,
+    Quads = 0x0007,
+    QuadStrip = 0x0008,
+    Polygon = 0x0009,
+};
+
+bool isPrimitiveMode(unsigned mode);
+bool isLineMode(PrimitiveMode mode);
+
+// Turns the vertices of one glBegin/glEnd block into separate triangles or line segments,
+// each ending with its provoking vertex, the one whose colour GL 1.1 gives the whole primitive
+// under flat shading (OpenGL ES uses the last vertex of each triangle and line): the last
+// vertex of a triangle, strip triangle or fan triangle, of a line segment or of a quad (split,
+// as Mesa does, into (a, b, d) and (b, c, d)), the fourth of a quad-strip quad and the first of
+// a polygon. Winding is kept. Points are not drawn by the layer.
+class PrimitiveAssembler {
+public:
+    // The most vertices that add() or finish() writes at once: two triangles.
+    static constexpr int kMaxOutput = 6;
+
+    void begin(PrimitiveMode mode);
+    // Writes the triangles (3 vertices each) or segments (2 each) that this vertex completes
+    // into out and returns how many vertices it wrote.
+    int add(const Vertex& vertex, Vertex* out);
+    // The closing segment of a line loop, at glEnd.
+    int finish(Vertex* out);
+    PrimitiveMode mode() const { return mode_; }
+
+private:
+    int addTriangleVertex(const Vertex& vertex, Vertex* out);
+    int addLineVertex(const Vertex& vertex, Vertex* out);
+
+    PrimitiveMode mode_ = PrimitiveMode::Triangles;
+    int count_ = 0;  // vertices given since begin
+    Vertex first_{};
+    Vertex previous_[3]{};  // the last three vertices, most recent last
+};
+
+}  // namespace fixedgl
