@@ -3,14 +3,25 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/Clock.h"
 #include "platform/web/PageState.h"
 
 namespace platform {
 
 namespace {
 
+void setTestTime(web::PageState& page) {
+    if (page.testTimeCount == 0) {
+        return;
+    }
+    const int index =
+        page.nextTestTime < page.testTimeCount ? page.nextTestTime++ : page.testTimeCount - 1;
+    Clock::setVirtual(page.testTimes[index]);
+}
+
 void runOneFrame(void*) {
     web::PageState& page = web::pageState();
+    setTestTime(page);
     if (page.frameStep == nullptr || !page.frameStep(page.loopUser)) {
         return;
     }
@@ -52,3 +63,16 @@ void returnToPage() { emscripten_exit_with_live_runtime(); }
 void endProgram(int exitCode) { emscripten_force_exit(exitCode); }
 
 }  // namespace platform
+
+// The page's test parameter: the clock starts at 0 when the program starts, and each frame is
+// drawn at the next of these times.
+extern "C" EMSCRIPTEN_KEEPALIVE void kovaro_test_clock_add(uint32_t milliseconds) {
+    platform::web::PageState& page = platform::web::pageState();
+    if (page.testTimeCount == platform::web::PageState::kMaxTestTimes) {
+        return;
+    }
+    if (page.testTimeCount == 0) {
+        platform::Clock::useVirtual(0);
+    }
+    page.testTimes[page.testTimeCount++] = milliseconds;
+}

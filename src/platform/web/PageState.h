@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/BrowserProgram.h"
 #include "platform/Keyboard.h"
 #include "platform/ModalDialog.h"
@@ -21,6 +23,13 @@ struct PageState {
     void* loopUser = nullptr;
     bool pageClosing = false;
     bool quitDelivered = false;
+
+    // Demo times a test fixed for the frames, as the capture tool's virtual clock does: each
+    // frame takes the next, the last one stays.
+    static constexpr int kMaxTestTimes = 1024;
+    uint32_t testTimes[kMaxTestTimes] = {};
+    int testTimeCount = 0;
+    int nextTestTime = 0;
 };
 
 PageState& pageState();

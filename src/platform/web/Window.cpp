@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "fixedgl/FixedGLApi.h"
 #include "platform/Keyboard.h"
 #include "platform/TextEncoding.h"
 #include "platform/web/PageCalls.h"
@@ -16,6 +17,7 @@ struct NativeWindow {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     bool canvasShown = false;
     bool fullscreen = false;
+    bool layerAttached = false;
     std::string title;
 };
 
@@ -107,6 +109,9 @@ WindowStep Window::create(const WindowRequest& request) {
     if (!makeCurrent()) {
         return WindowStep::ContextActivation;
     }
+    // WebGL 2 has no fixed-function pipeline: our layer draws the program's OpenGL 1.1.
+    fglAttachContext();
+    native_->layerAttached = true;
     listenToKeys(true);
     return WindowStep::None;
 }
@@ -116,6 +121,9 @@ bool Window::close() {
         return true;
     }
     listenToKeys(false);
+    if (native_->layerAttached) {
+        fglDetachContext();
+    }
     if (native_->context > 0) {
         emscripten_webgl_make_context_current(0);
         emscripten_webgl_destroy_context(native_->context);

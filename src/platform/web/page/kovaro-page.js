@@ -4,6 +4,9 @@
 //
 // URL parameters, for tests:
 //   without=PATH  the data file PATH (e.g. gfx/visual6.pcx) is removed before the program starts
+//   at=MS[,MS...] the program's millisecond clock is virtual, as in kovaro-capture: it reads 0
+//                 when the demo starts, and each frame is drawn with the clock at the next of
+//                 these times (the last one stays). With sound off the demo time is that clock.
 'use strict';
 
 (function () {
@@ -312,6 +315,8 @@
       if (removed) {
         try { Module.FS.unlink('/' + removed); } catch (error) { console.warn('nothing to remove at ' + removed); }
       }
+      var times = params.get('at');
+      if (times) times.split(',').forEach(function (time) { Module._kovaro_test_clock_add(Number(time)); });
       decodeMusic('/sound/song.mp3').then(function (music) {
         Module.kovaroMusic = music;
         setProgress('Starting…');
