@@ -3,7 +3,8 @@
 # headless (offscreen video, no sound card needed); then the same for the Windows build,
 # cross-built with mingw-w64 and run under Wine on a virtual display. The demo itself is also
 # built as a viewer gets it (Release, no sanitizers: they change how the program links and
-# exports) and played once end to end.
+# exports) and played once end to end. Last, the browser build's page in headless Chromium
+# and in Firefox on a virtual display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
@@ -11,6 +12,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/build.sh" test
 "$root/scripts/build.sh" release kovaro
 "$root/scripts/build.sh" windows-test
+"$root/scripts/build.sh" web kovaro
 
 linux_status=0
 (
@@ -30,7 +32,11 @@ SDL_AUDIODRIVER=dummy "$root/tests/e2e/demo-under-xvfb.sh" "$root/build/release/
 windows_status=0
 "$root/scripts/test-windows.sh" || windows_status=$?
 
+web_status=0
+"$root/tests/web/run-browser-tests.sh" "$root/build/web" --firefox || web_status=$?
+
 [ "$linux_status" = 0 ] || echo "Linux tests failed" >&2
 [ "$release_status" = 0 ] || echo "The Release demo failed end to end" >&2
 [ "$windows_status" = 0 ] || echo "Windows tests failed" >&2
-[ "$linux_status" = 0 ] && [ "$release_status" = 0 ] && [ "$windows_status" = 0 ]
+[ "$web_status" = 0 ] || echo "Browser tests failed" >&2
+[ "$linux_status" = 0 ] && [ "$release_status" = 0 ] && [ "$windows_status" = 0 ] && [ "$web_status" = 0 ]

@@ -116,15 +116,19 @@ const cases = [
     assert.equal(rows, 1);
   }],
 
-  // On the fixed clock the title's elapsed time is exact: a seek counts twice there.
-  ...[['Right', 21], ['Shift+Right', 30], ['Left', 19]].map(([keys, seconds]) =>
-    [`${keys} seeks the clock`, async ({ page, url }) => {
+  // On the fixed clock the title's elapsed time is exact: a seek counts twice there. The keys
+  // go down and up within one task, so no frame sees them held (a held key seeks every frame).
+  ...[['Right', ['ArrowRight'], 21], ['Shift+Right', ['Shift', 'ArrowRight'], 30], ['Left', ['ArrowLeft'], 19]]
+    .map(([name, keys, seconds]) => [`${name} seeks the clock`, async ({ page, url }) => {
       await openDialog(page, url + '?at=20000');
       await answer(page, { resolution: '#control-1021', fullscreen: false, sound: false });
       await waitForTitle(page, (elapsed) => elapsed === 20);
-      const held = keys.split('+');
-      for (const key of held) await page.keyboard.down(key === 'Right' || key === 'Left' ? 'Arrow' + key : key);
-      for (const key of held.reverse()) await page.keyboard.up(key === 'Right' || key === 'Left' ? 'Arrow' + key : key);
+      await page.evaluate((keys) => {
+        const send = (type, key) => document.dispatchEvent(
+          new KeyboardEvent(type, { key, shiftKey: keys.includes('Shift'), bubbles: true }));
+        keys.forEach((key) => send('keydown', key));
+        [...keys].reverse().forEach((key) => send('keyup', key));
+      }, keys);
       assert.equal(await waitForTitle(page, (elapsed) => elapsed !== 20), seconds);
       await page.keyboard.press('Escape');
       await waitForEnd(page);
