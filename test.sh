@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 
 "$root/scripts/install-deps.sh" --test
 "$root/scripts/build.sh" test
-"$root/scripts/build.sh" release kovaro
+"$root/scripts/build.sh" release kovaro kovaro-capture
 "$root/scripts/build.sh" windows-test
 "$root/scripts/build.sh" web kovaro
 

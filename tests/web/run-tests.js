@@ -4,7 +4,10 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const assert = require('node:assert/strict');
+const os = require('node:os');
+const { execFileSync } = require('node:child_process');
 const { startServer, launchBrowser, openPage, waitForEnd } = require('./harness.js');
+const { warmUpTimes, differences } = require('./frames.js');
 
 const SOURCE_DIR = path.resolve(__dirname, '../..');
 const expectedLog = (name) =>
@@ -14,6 +17,33 @@ const YES = '#control-1000', NO = '#control-2';
 const RESOLUTIONS = [['#control-1021', '640 x 480'], ['#control-1022', '800 x 600'], ['#control-1023', '1024 x 768']];
 const FULLSCREEN = '#control-1024', SOUND = '#control-1025';
 const TITLE = /^Time elapsed:(-?\d+\.\d{6}) FPS:(\S+)$/;
+const CAPTURE = process.env.KOVARO_CAPTURE ||
+  path.join(SOURCE_DIR, 'build/release/tools/capture/kovaro-capture');
+
+// The desktop's frame at this demo time and 640 x 480, drawn by Mesa's OpenGL 1.1.
+function desktopFrame(at) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kovaro-frame-'));
+  try {
+    const file = path.join(folder, 'frame.png');
+    execFileSync(CAPTURE, ['--at', String(at), '--png', file], {
+      cwd: SOURCE_DIR, stdio: 'ignore',
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+    });
+    return fs.readFileSync(file);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Where the two frames may differ, measured on these machines (SwiftShader in Chromium, Mesa's
+// llvmpipe on the desktop): texture filtering and blending round differently by a level or
+// two, and the glow adds its blurred copy six times over, so most pixels of a glowing frame
+// differ by up to 8 levels and a few by up to 16; beyond that differ only edges, where the
+// rasterisers' rules differ, and smoothed lines, which SwiftShader draws without smoothing.
+// Measured at the four times below: at most 1.14 % of the pixels differ by more than 16 levels,
+// 0.19 % by more than 64. A wrong transform, colour, blend or missing pass changes far more.
+const LEVELS_SMALL = 16, LEVELS_LARGE = 64;
+const SHARE_OVER_SMALL = 0.02, SHARE_OVER_LARGE = 0.005;
 
 async function openDialog(page, url) {
   await page.goto(url);
@@ -133,6 +163,26 @@ const cases = [
       await page.keyboard.press('Escape');
       await waitForEnd(page);
     }]),
+
+  // Each frame is drawn after the same frames that kovaro-capture draws before it, so the
+  // state that one effect leaves to the next is the same.
+  ...[10000, 60000, 90000, 140000].map((at) => [`the frame at ${at} ms equals the desktop's`, async ({ page, url }) => {
+    const expected = desktopFrame(at);
+    await openDialog(page, url + '?at=' + [...warmUpTimes(at), at].join(','));
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: false });
+    await waitForTitle(page, (elapsed) => elapsed === at / 1000);
+    // The frame at that time is drawn again each frame from now on.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const shot = await (await page.$('#canvas')).screenshot({ type: 'png' });
+    const { histogram, sizes } = await differences(page, shot, expected);
+    assert.equal(sizes, undefined, 'sizes differ');
+    const pixels = histogram.reduce((sum, count) => sum + count, 0);
+    const over = (levels) => histogram.slice(levels + 1).reduce((sum, count) => sum + count, 0) / pixels;
+    assert.ok(over(LEVELS_SMALL) <= SHARE_OVER_SMALL, `${(over(LEVELS_SMALL) * 100).toFixed(2)} % differ by more than ${LEVELS_SMALL}`);
+    assert.ok(over(LEVELS_LARGE) <= SHARE_OVER_LARGE, `${(over(LEVELS_LARGE) * 100).toFixed(2)} % differ by more than ${LEVELS_LARGE}`);
+    await page.keyboard.press('Escape');
+    await waitForEnd(page);
+  }]),
 ];
 
 async function main() {
