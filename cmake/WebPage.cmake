@@ -17,6 +17,8 @@ function(kovaro_make_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/sound@/sound")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KOVARO_PAGE_DIR}/kovaro-library.js)
   foreach(file ${KOVARO_PAGE_FILES})
+    # A changed page file relinks, which copies it.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KOVARO_PAGE_DIR}/${file})
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KOVARO_PAGE_DIR}/${file} $<TARGET_FILE_DIR:${target}>/${file})
   endforeach()

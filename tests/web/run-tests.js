@@ -136,6 +136,31 @@ const cases = [
     await assertEndOffered(page, ['loki.htm', 'memleaks.log']);
   }],
 
+  // The song is 44.1 kHz: played at its own rate, nothing is resampled on the way.
+  ['"Yes" with sound starts the music from the click at the song\'s own rate', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page);
+    const audio = () => page.evaluate(() => ({
+      state: Module.kovaroAudio.context.state, rate: Module.kovaroAudio.context.sampleRate,
+      time: Module.kovaroAudio.context.currentTime, paused: Module.kovaroAudio.paused }));
+    // Where the browser holds the sound back after the dialog's click (Firefox), the page asks
+    // for another click.
+    if (await page.evaluate(() => Module.kovaroAudio.context.state === 'suspended')) {
+      await page.click('#sound-note');
+      await page.waitForFunction(() => Module.kovaroAudio.context.state !== 'suspended', { timeout: 10000 });
+      assert.equal(await page.$eval('#sound-note', (note) => note.hidden), true);
+    }
+    const first = await audio();
+    assert.deepEqual([first.state, first.rate, first.paused], ['running', 44100, false]);
+    await page.waitForFunction((start) => Module.kovaroAudio.context.currentTime > start + 0.5,
+                               { timeout: 60000 }, first.time);
+    await page.keyboard.press('Escape');
+    await waitForEnd(page);
+    // Firefox on this machine keeps the context suspended even after further clicks (measured
+    // with puppeteer's clicks on a virtual display, where it has no sound device).
+  }, { browsers: ['chromium'] }],
+
   ['without sound the demo runs on the timer', async ({ page, url }) => {
     await openDialog(page, url);
     await answer(page, { resolution: '#control-1021', fullscreen: false, sound: false });
@@ -199,6 +224,7 @@ async function main() {
     browser = await launchBrowser(browserKind);
     for (const [name, run, options = {}] of cases) {
       if (only && !name.includes(only)) continue;
+      if (options.browsers && !options.browsers.includes(browserKind)) continue;
       const { page, errors } = await openPage(browser);
       try {
         await run({ page, url: server.url + 'index.html' });

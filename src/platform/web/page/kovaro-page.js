@@ -211,13 +211,21 @@
     return true;
   }
 
-  // A browser may start audio suspended until a click on the page (Firefox does).
+  // A browser may keep audio suspended until a click on the page that it counts as the
+  // viewer's (Firefox may not count the dialog's): the page asks for one, since the music is
+  // the demo's clock and stands still until then.
   function keepAudioRunning(context) {
     if (context.state === 'running') return;
-    context.resume();
+    var note = $('sound-note');
     var resume = function () { context.resume(); };
-    document.addEventListener('click', resume, { once: true });
-    document.addEventListener('keydown', resume, { once: true });
+    context.onstatechange = function () {
+      note.hidden = context.state !== 'suspended';
+    };
+    note.hidden = false;
+    note.addEventListener('click', resume);
+    document.addEventListener('click', resume);
+    document.addEventListener('keydown', resume);
+    context.resume();
   }
 
   function showMessage(caption, text) {
