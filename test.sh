@@ -3,14 +3,16 @@
 # headless (offscreen video, no sound card needed); then the same for the Windows build,
 # cross-built with mingw-w64 and run under Wine on a virtual display. The demo itself is also
 # built as a viewer gets it (Release, no sanitizers: they change how the program links and
-# exports) and played once end to end. Last, the browser build's page in headless Chromium
-# and in Firefox on a virtual display.
+# exports) and played once end to end, and its frames are compared with the same frames drawn
+# through the fixed-function layer over Mesa's OpenGL ES 3. Last, the browser build's page in
+# headless Chromium and in Firefox on a virtual display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
 "$root/scripts/install-deps.sh" --test
 "$root/scripts/build.sh" test
-"$root/scripts/build.sh" release kovaro kovaro-capture
+"$root/scripts/build.sh" release kovaro kovaro-capture kovaro-frame-compare
+"$root/scripts/build.sh" layer kovaro-capture
 "$root/scripts/build.sh" windows-test
 "$root/scripts/build.sh" web kovaro
 
@@ -29,6 +31,9 @@ release_status=0
 SDL_AUDIODRIVER=dummy "$root/tests/e2e/demo-under-xvfb.sh" "$root/build/release/kovaro" "$root" accept ||
   release_status=$?
 
+layer_status=0
+"$root/tests/fixedgl/compare-frames.sh" "$root/build/release" "$root/build/layer" "$root" || layer_status=$?
+
 windows_status=0
 "$root/scripts/test-windows.sh" || windows_status=$?
 
@@ -37,6 +42,8 @@ web_status=0
 
 [ "$linux_status" = 0 ] || echo "Linux tests failed" >&2
 [ "$release_status" = 0 ] || echo "The Release demo failed end to end" >&2
+[ "$layer_status" = 0 ] || echo "The fixed-function layer's frames differ from OpenGL 1.1's" >&2
 [ "$windows_status" = 0 ] || echo "Windows tests failed" >&2
 [ "$web_status" = 0 ] || echo "Browser tests failed" >&2
-[ "$linux_status" = 0 ] && [ "$release_status" = 0 ] && [ "$windows_status" = 0 ] && [ "$web_status" = 0 ]
+[ "$linux_status" = 0 ] && [ "$release_status" = 0 ] && [ "$layer_status" = 0 ] && [ "$windows_status" = 0 ] &&
+  [ "$web_status" = 0 ]

@@ -24,13 +24,24 @@ LayerContext* currentLayer = nullptr;
 
 uint32_t word(int value) { return static_cast<uint32_t>(value); }
 
-// Runs an immediate-mode call, unless a list being compiled keeps it instead.
-bool keptOnly(LayerContext* layer, const Command& command) { return layer->record(command); }
+// Whether a list being compiled keeps the call instead of running it (GL_COMPILE). The
+// command is only made while a list is open: immediate mode pays one test.
+template <class MakeCommand>
+bool keptOnly(LayerContext* layer, MakeCommand&& makeCommand) {
+    return layer->lists().recording() && layer->record(makeCommand());
+}
+
+// The current layer when the call is to run now: null without a context or when kept only.
+template <class MakeCommand>
+LayerContext* runNow(MakeCommand&& makeCommand) {
+    LayerContext* const layer = currentLayer;
+    return layer != nullptr && !keptOnly(layer, makeCommand) ? layer : nullptr;
+}
 
 void multiplyCurrent(LayerContext* layer, const Matrix4& matrix) {
     if (layer->lists().recording()) {
         Command command = wordCommand(CommandOp::MultiplyMatrix, layer->lists().keepMatrix(matrix));
-        if (keptOnly(layer, command)) {
+        if (keptOnly(layer, [&] { return command; })) {
             return;
         }
     }
@@ -62,19 +73,19 @@ void fglDetachContext(void) {
 }
 
 void fglBegin(unsigned int mode) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::Begin, mode))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::Begin, mode); })) {
         layer->begin(mode);
     }
 }
 
 void fglEnd(void) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::End))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::End); })) {
         layer->end();
     }
 }
 
 void fglVertex3f(float x, float y, float z) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, floatCommand(CommandOp::Vertex, x, y, z))) {
+    if (LayerContext* const layer = runNow([&] { return floatCommand(CommandOp::Vertex, x, y, z); })) {
         layer->vertex(x, y, z);
     }
 }
@@ -84,8 +95,8 @@ void fglVertex2f(float x, float y) { fglVertex3f(x, y, 0.0f); }
 void fglVertex3fv(const float* v) { fglVertex3f(v[0], v[1], v[2]); }
 
 void fglColor4f(float red, float green, float blue, float alpha) {
-    if (LayerContext* const layer = currentLayer;
-        layer != nullptr && !keptOnly(layer, floatCommand(CommandOp::Colour, red, green, blue, alpha))) {
+    const auto command = [&] { return floatCommand(CommandOp::Colour, red, green, blue, alpha); };
+    if (LayerContext* const layer = runNow(command)) {
         layer->colour(red, green, blue, alpha);
     }
 }
@@ -95,31 +106,31 @@ void fglColor3f(float red, float green, float blue) { fglColor4f(red, green, blu
 void fglColor3fv(const float* v) { fglColor4f(v[0], v[1], v[2], 1.0f); }
 
 void fglTexCoord2f(float s, float t) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, floatCommand(CommandOp::TexCoord, s, t))) {
+    if (LayerContext* const layer = runNow([&] { return floatCommand(CommandOp::TexCoord, s, t); })) {
         layer->texCoord(s, t);
     }
 }
 
 void fglMatrixMode(unsigned int mode) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::MatrixMode, mode))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::MatrixMode, mode); })) {
         layer->matrixMode(mode);
     }
 }
 
 void fglLoadIdentity(void) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::LoadIdentity))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::LoadIdentity); })) {
         layer->loadIdentity();
     }
 }
 
 void fglPushMatrix(void) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::PushMatrix))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::PushMatrix); })) {
         layer->pushMatrix();
     }
 }
 
 void fglPopMatrix(void) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::PopMatrix))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::PopMatrix); })) {
         layer->popMatrix();
     }
 }
@@ -143,52 +154,52 @@ void fglOrtho(double left, double right, double bottom, double top, double zNear
 }
 
 void fglViewport(int x, int y, int width, int height) {
-    if (LayerContext* const layer = currentLayer;
-        layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::Viewport, word(x), word(y), word(width), word(height)))) {
+    const auto command = [&] { return wordCommand(CommandOp::Viewport, word(x), word(y), word(width), word(height)); };
+    if (LayerContext* const layer = runNow(command)) {
         layer->viewport(x, y, width, height);
     }
 }
 
 void fglEnable(unsigned int capability) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::Enable, capability))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::Enable, capability); })) {
         layer->setCapability(capability, true);
     }
 }
 
 void fglDisable(unsigned int capability) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::Disable, capability))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::Disable, capability); })) {
         layer->setCapability(capability, false);
     }
 }
 
 void fglBlendFunc(unsigned int source, unsigned int destination) {
-    if (LayerContext* const layer = currentLayer;
-        layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::BlendFunc, source, destination))) {
+    const auto command = [&] { return wordCommand(CommandOp::BlendFunc, source, destination); };
+    if (LayerContext* const layer = runNow(command)) {
         layer->blendFunc(source, destination);
     }
 }
 
 void fglDepthFunc(unsigned int function) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::DepthFunc, function))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::DepthFunc, function); })) {
         layer->depthFunc(function);
     }
 }
 
 void fglDepthMask(unsigned char flag) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::DepthMask, flag))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::DepthMask, flag); })) {
         layer->depthMask(flag != 0);
     }
 }
 
 void fglColorMask(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) {
-    if (LayerContext* const layer = currentLayer;
-        layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::ColorMask, red, green, blue, alpha))) {
+    const auto command = [&] { return wordCommand(CommandOp::ColorMask, red, green, blue, alpha); };
+    if (LayerContext* const layer = runNow(command)) {
         layer->colourMask(red != 0, green != 0, blue != 0, alpha != 0);
     }
 }
 
 void fglShadeModel(unsigned int mode) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::ShadeModel, mode))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::ShadeModel, mode); })) {
         layer->shadeModel(mode);
     }
 }
@@ -196,32 +207,32 @@ void fglShadeModel(unsigned int mode) {
 void fglHint(unsigned int target, unsigned int mode) {
     // Hints may be ignored in GL 1.1; the layer's lines and texturing are its nicest anyway.
     if (currentLayer != nullptr) {
-        keptOnly(currentLayer, wordCommand(CommandOp::Hint, target, mode));
+        keptOnly(currentLayer, [&] { return wordCommand(CommandOp::Hint, target, mode); });
     }
 }
 
 void fglLineWidth(float width) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, floatCommand(CommandOp::LineWidth, width))) {
+    if (LayerContext* const layer = runNow([&] { return floatCommand(CommandOp::LineWidth, width); })) {
         layer->lineWidth(width);
     }
 }
 
 void fglClear(unsigned int mask) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::Clear, mask))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::Clear, mask); })) {
         layer->clear(mask);
     }
 }
 
 void fglClearColor(float red, float green, float blue, float alpha) {
-    if (LayerContext* const layer = currentLayer;
-        layer != nullptr && !keptOnly(layer, floatCommand(CommandOp::ClearColor, red, green, blue, alpha))) {
+    const auto command = [&] { return floatCommand(CommandOp::ClearColor, red, green, blue, alpha); };
+    if (LayerContext* const layer = runNow(command)) {
         layer->clearColour(red, green, blue, alpha);
     }
 }
 
 void fglClearDepth(double depth) {
     const float value = static_cast<float>(depth < 0.0 ? 0.0 : depth > 1.0 ? 1.0 : depth);
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, floatCommand(CommandOp::ClearDepth, value))) {
+    if (LayerContext* const layer = runNow([&] { return floatCommand(CommandOp::ClearDepth, value); })) {
         layer->clearDepth(value);
     }
 }
@@ -253,8 +264,7 @@ void fglDeleteTextures(int count, const unsigned int* names) {
 }
 
 void fglBindTexture(unsigned int target, unsigned int texture) {
-    if (LayerContext* const layer = currentLayer;
-        layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::BindTexture, target, texture))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::BindTexture, target, texture); })) {
         layer->bindTexture(target, texture);
     }
 }
@@ -262,7 +272,7 @@ void fglBindTexture(unsigned int target, unsigned int texture) {
 void fglTexParameterf(unsigned int target, unsigned int name, float value) {
     Command command = wordCommand(CommandOp::TexParameter, target, name);
     command.w[2].f = value;
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, command)) {
+    if (LayerContext* const layer = runNow([&] { return command; })) {
         layer->texParameter(target, name, value, false);
     }
 }
@@ -270,7 +280,7 @@ void fglTexParameterf(unsigned int target, unsigned int name, float value) {
 void fglTexParameteri(unsigned int target, unsigned int name, int value) {
     Command command = wordCommand(CommandOp::TexParameter, target, name, 0, 1);
     command.w[2].f = static_cast<float>(value);
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, command)) {
+    if (LayerContext* const layer = runNow([&] { return command; })) {
         layer->texParameter(target, name, static_cast<float>(value), true);
     }
 }
@@ -285,7 +295,7 @@ void fglTexImage2D(unsigned int target, int level, int internalFormat, int width
         const uint32_t kept = layer->recordBytes(pixels, width, height, format);
         const Command command = wordCommand(CommandOp::TexImage2D, target, word(level), word(internalFormat),
                                             word(width), word(height), format, type, kept);
-        if (keptOnly(layer, command)) {
+        if (keptOnly(layer, [&] { return command; })) {
             return;
         }
     }
@@ -298,8 +308,11 @@ void fglCopyTexImage2D(unsigned int target, int level, unsigned int internalForm
     if (layer == nullptr || border != 0 || target != GL_TEXTURE_2D) {
         return;
     }
-    if (!keptOnly(layer, wordCommand(CommandOp::CopyTexImage2D, word(level), internalFormat, word(x), word(y),
-                                     word(width), word(height)))) {
+    const auto command = [&] {
+        return wordCommand(CommandOp::CopyTexImage2D, word(level), internalFormat, word(x), word(y), word(width),
+                           word(height));
+    };
+    if (!keptOnly(layer, command)) {
         layer->copyTexImage2D(target, level, internalFormat, x, y, width, height);
     }
 }
@@ -337,7 +350,7 @@ void fglEndList(void) {
 }
 
 void fglCallList(unsigned int list) {
-    if (LayerContext* const layer = currentLayer; layer != nullptr && !keptOnly(layer, wordCommand(CommandOp::CallList, list))) {
+    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::CallList, list); })) {
         layer->callList(list);
     }
 }
@@ -355,8 +368,10 @@ void fgluPerspective(double fovy, double aspect, double zNear, double zFar) {
 void fgluLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ, double upX,
                 double upY, double upZ) {
     if (currentLayer != nullptr) {
-        multiplyCurrent(currentLayer,
-                        fixedgl::lookAtMatrix(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ));
+        const fixedgl::LookAt view =
+            fixedgl::lookAtMatrices(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
+        multiplyCurrent(currentLayer, view.rotation);
+        multiplyCurrent(currentLayer, view.translation);
     }
 }
 

@@ -4,10 +4,16 @@
 
 namespace fixedgl {
 
-// The matrices that gluPerspective and gluLookAt multiply onto the current matrix, computed
-// in double from their definitions and stored in float.
+// The matrices that gluPerspective and gluLookAt multiply onto the current matrix, with GLU's
+// precision: the perspective in double (handed to GL as doubles, kept in float), the view in
+// float: a turn, then a translation by the negated eye as a multiplication of its own.
+struct LookAt {
+    Matrix4 rotation;
+    Matrix4 translation;
+};
+
 Matrix4 perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar);
-Matrix4 lookAtMatrix(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
-                     double centreZ, double upX, double upY, double upZ);
+LookAt lookAtMatrices(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
+                      double centreZ, double upX, double upY, double upZ);
 
 }  // namespace fixedgl

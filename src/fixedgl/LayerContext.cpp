@@ -47,8 +47,15 @@ size_t rowBytes(int width, GLenum format, int alignment) {
 
 bool LayerContext::attach(char* log, int logSize) {
     *this = LayerContext{};
-    if (!plain_.create(false, log, logSize) || !coverage_.create(true, log, logSize)) {
-        return false;
+    for (int coverage = 0; coverage < 2; ++coverage) {
+        for (int texturing = 0; texturing < 2; ++texturing) {
+            for (int flat = 0; flat < 2; ++flat) {
+                const ShaderProgram::Variant variant{coverage == 1, texturing == 1, flat == 1};
+                if (!programs_[coverage][texturing][flat].create(variant, log, logSize)) {
+                    return false;
+                }
+            }
+        }
     }
     inUse_ = nullptr;
     batch_.create();
@@ -67,8 +74,13 @@ bool LayerContext::attach(char* log, int logSize) {
 
 void LayerContext::detach() {
     batch_.destroy();
-    plain_.destroy();
-    coverage_.destroy();
+    for (auto& byTexturing : programs_) {
+        for (auto& byShading : byTexturing) {
+            for (ShaderProgram& program : byShading) {
+                program.destroy();
+            }
+        }
+    }
     inUse_ = nullptr;
 }
 
@@ -83,6 +95,10 @@ void LayerContext::begin(unsigned mode) {
         transformDirty_ = false;
     }
     assembler_.begin(static_cast<PrimitiveMode>(mode));
+    indexedCorners_ = mode == static_cast<unsigned>(PrimitiveMode::Quads)       ? kQuadCorners
+                      : mode == static_cast<unsigned>(PrimitiveMode::Triangles) ? kTriangleCorners
+                                                                                : 0;
+    cornersGiven_ = 0;
     inBegin_ = true;
 }
 
@@ -94,14 +110,11 @@ void LayerContext::end() {
     if (assembler_.finish(closing) == 2) {
         emitSegment(closing);
     }
+    // An unfinished quad or triangle draws nothing: its vertices stay in the batch unindexed.
     inBegin_ = false;
 }
 
-void LayerContext::vertex(float x, float y, float z) {
-    if (!inBegin_) {
-        return;
-    }
-    Vertex v;
+void LayerContext::fillVertex(Vertex& v, float x, float y, float z) const {
     transform_.transformPoint(x, y, z, v.position);
     std::memcpy(v.colour, colour_, sizeof(colour_));
     v.texCoord[0] = texCoord_[0];
@@ -110,6 +123,18 @@ void LayerContext::vertex(float x, float y, float z) {
     v.edge[1] = kFullCoverageExtent;
     v.edge[2] = 0.0f;
     v.edge[3] = kFullCoverageExtent;
+}
+
+void LayerContext::vertex(float x, float y, float z) {
+    if (!inBegin_) {
+        return;
+    }
+    if (indexedCorners_ != 0) {
+        addIndexedCorner(x, y, z);
+        return;
+    }
+    Vertex v;
+    fillVertex(v, x, y, z);
     Vertex out[PrimitiveAssembler::kMaxOutput];
     const int count = assembler_.add(v, out);
     if (count == 0) {
@@ -119,6 +144,35 @@ void LayerContext::vertex(float x, float y, float z) {
         emitSegment(out);
     } else {
         emitTriangles(out, count, BatchKind::Triangles);
+    }
+}
+
+// Triangles and quads, nearly all the program draws, go straight into the batch and are
+// indexed once complete: a quad as (a, b, d) and (b, c, d), the triangles PrimitiveAssembler
+// makes of it, so that d, GL 1.1's provoking vertex, ends both.
+void LayerContext::addIndexedCorner(float x, float y, float z) {
+    if (cornersGiven_ == 0) {
+        const int indices = indexedCorners_ == kQuadCorners ? 6 : 3;
+        if (!batch_.accepts(BatchKind::Triangles, indexedCorners_, indices)) {
+            flushBatch();
+        }
+        firstCorner_ = batch_.vertexCount();
+    }
+    fillVertex(batch_.nextVertex(BatchKind::Triangles), x, y, z);
+    if (++cornersGiven_ < indexedCorners_) {
+        return;
+    }
+    cornersGiven_ = 0;
+    const int a = firstCorner_;
+    if (indexedCorners_ == kQuadCorners) {
+        const int quad[6] = {a, a + 1, a + 3, a + 1, a + 2, a + 3};
+        for (const int index : quad) {
+            batch_.addIndex(index);
+        }
+    } else {
+        batch_.addIndex(a);
+        batch_.addIndex(a + 1);
+        batch_.addIndex(a + 2);
     }
 }
 
@@ -135,11 +189,14 @@ void LayerContext::texCoord(float s, float t) {
 }
 
 void LayerContext::emitTriangles(const Vertex* vertices, int count, BatchKind kind) {
-    if (!batch_.accepts(kind, count)) {
+    if (!batch_.accepts(kind, count, count)) {
         flushBatch();
     }
-    std::memcpy(batch_.reserve(kind), vertices, static_cast<size_t>(count) * sizeof(Vertex));
-    batch_.commit(count);
+    const int first = batch_.vertexCount();
+    for (int i = 0; i < count; ++i) {
+        batch_.addVertex(kind, vertices[i]);
+        batch_.addIndex(first + i);
+    }
 }
 
 // ES draws one-pixel aliased lines as GL 1.1 does; anything wider or smoothed becomes a quad.
@@ -165,8 +222,6 @@ void LayerContext::flushBatch() {
         program.use();
         inUse_ = &program;
     }
-    program.setTexturing(state_.samplesTexture());
-    program.setFlatShading(state_.flatShading);
     batch_.draw();
 }
 

@@ -84,8 +84,12 @@ private:
     MatrixStack& currentStack() { return matrixMode_ == kProjectionStack ? projection_ : modelview_; }
     void matricesChanged() { transformDirty_ = true; }
     void emitTriangles(const Vertex* vertices, int count, BatchKind kind);
+    void fillVertex(Vertex& vertex, float x, float y, float z) const;
+    void addIndexedCorner(float x, float y, float z);
     void emitSegment(const Vertex* ends);
-    ShaderProgram& programFor(BatchKind kind) { return kind == BatchKind::CoverageTriangles ? coverage_ : plain_; }
+    ShaderProgram& programFor(BatchKind kind) {
+        return programs_[kind == BatchKind::CoverageTriangles][state_.samplesTexture()][state_.flatShading];
+    }
     void setEsCapability(GLenum capability, bool& current, bool on);
     void run(const DisplayList& list, int nesting);
     void runCommand(const Command& command, const DisplayList& list, int nesting);
@@ -98,16 +102,21 @@ private:
     Matrix4 transform_ = Matrix4::identity();  // projection * modelview
     bool transformDirty_ = false;
 
+    static constexpr int kTriangleCorners = 3;
+    static constexpr int kQuadCorners = 4;
+
     bool inBegin_ = false;
     PrimitiveAssembler assembler_;
+    int indexedCorners_ = 0;  // 3 or 4 while drawing triangles or quads, else 0
+    int cornersGiven_ = 0;
+    int firstCorner_ = 0;
     float colour_[4] = {1, 1, 1, 1};
     float texCoord_[2] = {0, 0};
     Viewport viewport_{0, 0, 0, 0};
 
     PipelineState state_;
     bool framebufferHasAlpha_ = false;
-    ShaderProgram plain_;
-    ShaderProgram coverage_;
+    ShaderProgram programs_[2][2][2];  // by coverage, texturing, flat shading
     const ShaderProgram* inUse_ = nullptr;
     VertexBatch batch_;
     DisplayListRecorder lists_;

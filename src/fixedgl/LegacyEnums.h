@@ -27,7 +27,6 @@ constexpr unsigned kRenderer = 0x1F01;
 constexpr unsigned kVersion = 0x1F02;
 constexpr unsigned kExtensions = 0x1F03;
 constexpr unsigned kRgb = 0x1907;
-constexpr unsigned kRgba = 0x1908;
 constexpr int kThreeComponents = 3;
 constexpr int kFourComponents = 4;
 

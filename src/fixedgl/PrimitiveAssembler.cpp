@@ -70,10 +70,11 @@ int PrimitiveAssembler::addTriangleVertex(const Vertex& v, Vertex* out) {
             if (n < 4 || n % 2 != 0) {
                 return 0;
             }
-            // The quad runs a, b, v, last around its edge; v is its provoking vertex.
+            // The quad runs a, b, v, last around its edge; v is its provoking vertex. The
+            // triangles come in Mesa's order.
             const Vertex& a = previous_[0];
-            emitTriangle(a, beforeLast, v, out);
-            return 3 + emitTriangle(last, a, v, out + 3);
+            emitTriangle(last, a, v, out);
+            return 3 + emitTriangle(a, beforeLast, v, out + 3);
         }
         case PrimitiveMode::Polygon:
             // A fan rotated so that each triangle ends with the first vertex.

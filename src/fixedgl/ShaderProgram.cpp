@@ -6,40 +6,47 @@ namespace fixedgl {
 
 namespace {
 
-constexpr const char* kVertexSource = R"(#version 300 es
+constexpr const char* kVersion = "#version 300 es\n";
+constexpr const char* kCoverageDefine = "#define COVERAGE 1\n";
+constexpr const char* kTexturingDefine = "#define TEXTURING 1\n";
+constexpr const char* kFlatDefine = "#define FLAT 1\n";
+
+constexpr const char* kVertexBody = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColour;
 layout(location = 2) in vec2 aTexCoord;
 layout(location = 3) in vec4 aEdge;
+#ifdef FLAT
+flat out vec4 vColour;
+#else
 out vec4 vColour;
-flat out vec4 vProvokingColour;
+#endif
 out vec2 vTexCoord;
 out vec4 vEdge;
 void main() {
     gl_Position = aPosition;
-    vColour = aColour;
-    vProvokingColour = aColour;
+    // GL 1.1 clamps the colour to [0, 1] per vertex, before it is interpolated.
+    vColour = clamp(aColour, 0.0, 1.0);
     vTexCoord = aTexCoord;
     vEdge = aEdge;
 }
 )";
 
-constexpr const char* kFragmentHeader = "#version 300 es\n";
-constexpr const char* kCoverageDefine = "#define COVERAGE 1\n";
 constexpr const char* kFragmentBody = R"(precision highp float;
 uniform sampler2D uTexture;
-uniform bool uTexturing;
-uniform bool uFlat;
+#ifdef FLAT
+flat in vec4 vColour;
+#else
 in vec4 vColour;
-flat in vec4 vProvokingColour;
+#endif
 in vec2 vTexCoord;
 in vec4 vEdge;
 out vec4 fragColour;
 void main() {
-    vec4 colour = uFlat ? vProvokingColour : vColour;
-    if (uTexturing) {
-        colour *= texture(uTexture, vTexCoord);
-    }
+    vec4 colour = vColour;
+#ifdef TEXTURING
+    colour *= texture(uTexture, vTexCoord);
+#endif
 #ifdef COVERAGE
     float coverage = clamp(vEdge.y - abs(vEdge.x), 0.0, 1.0) * clamp(vEdge.w - abs(vEdge.z), 0.0, 1.0);
     if (coverage <= 0.0) {
@@ -67,11 +74,13 @@ GLuint compile(GLenum kind, const char* const* parts, int count, char* log, int 
 
 }  // namespace
 
-bool ShaderProgram::create(bool coverage, char* log, int logSize) {
-    const char* const vertexParts[] = {kVertexSource};
-    const char* const fragmentParts[] = {kFragmentHeader, coverage ? kCoverageDefine : "", kFragmentBody};
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexParts, 1, log, logSize);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentParts, 3, log, logSize);
+bool ShaderProgram::create(const Variant& variant, char* log, int logSize) {
+    const char* const defines[] = {variant.coverage ? kCoverageDefine : "", variant.texturing ? kTexturingDefine : "",
+                                   variant.flat ? kFlatDefine : ""};
+    const char* const vertexParts[] = {kVersion, defines[0], defines[1], defines[2], kVertexBody};
+    const char* const fragmentParts[] = {kVersion, defines[0], defines[1], defines[2], kFragmentBody};
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexParts, 5, log, logSize);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentParts, 5, log, logSize);
     if (vertex == 0 || fragment == 0) {
         glDeleteShader(vertex);
         glDeleteShader(fragment);
@@ -90,12 +99,10 @@ bool ShaderProgram::create(bool coverage, char* log, int logSize) {
         destroy();
         return false;
     }
-    texturingLocation_ = glGetUniformLocation(program_, "uTexturing");
-    flatLocation_ = glGetUniformLocation(program_, "uFlat");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-    texturing_ = -1;
-    flat_ = -1;
+    if (variant.texturing) {
+        glUseProgram(program_);
+        glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    }
     return true;
 }
 
@@ -103,20 +110,6 @@ void ShaderProgram::destroy() {
     if (program_ != 0) {
         glDeleteProgram(program_);
         program_ = 0;
-    }
-}
-
-void ShaderProgram::setTexturing(bool on) {
-    if (texturing_ != static_cast<int>(on)) {
-        texturing_ = on;
-        glUniform1i(texturingLocation_, on ? 1 : 0);
-    }
-}
-
-void ShaderProgram::setFlatShading(bool on) {
-    if (flat_ != static_cast<int>(on)) {
-        flat_ = on;
-        glUniform1i(flatLocation_, on ? 1 : 0);
     }
 }
 

@@ -8,8 +8,6 @@ namespace fixedgl {
 
 namespace {
 
-constexpr int kRoomForOneCall = 8;  // one call writes at most two triangles
-
 void attribute(GLuint index, GLint size, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
@@ -18,12 +16,16 @@ void attribute(GLuint index, GLint size, size_t offset) {
 }  // namespace
 
 void VertexBatch::create() {
-    vertices_.assign(kCapacity + kRoomForOneCall, Vertex{});
-    count_ = 0;
+    vertices_.assign(kVertexCapacity, Vertex{});
+    indices_.assign(kIndexCapacity, 0);
+    vertexCount_ = 0;
+    indexCount_ = 0;
     glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &buffer_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
     glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);  // kept by the vertex array
     attribute(ShaderProgram::kPosition, 4, offsetof(Vertex, position));
     attribute(ShaderProgram::kColour, 4, offsetof(Vertex, colour));
     attribute(ShaderProgram::kTexCoord, 2, offsetof(Vertex, texCoord));
@@ -31,27 +33,35 @@ void VertexBatch::create() {
 }
 
 void VertexBatch::destroy() {
-    if (buffer_ != 0) {
-        glDeleteBuffers(1, &buffer_);
+    if (vertexArray_ != 0) {
         glDeleteVertexArrays(1, &vertexArray_);
-        buffer_ = 0;
+        glDeleteBuffers(1, &vertexBuffer_);
+        glDeleteBuffers(1, &indexBuffer_);
         vertexArray_ = 0;
+        vertexBuffer_ = 0;
+        indexBuffer_ = 0;
     }
     vertices_.clear();
     vertices_.shrink_to_fit();
-    count_ = 0;
+    indices_.clear();
+    indices_.shrink_to_fit();
+    vertexCount_ = 0;
+    indexCount_ = 0;
 }
 
 void VertexBatch::draw() {
-    if (count_ == 0) {
-        return;
+    if (indexCount_ > 0) {
+        glBindVertexArray(vertexArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        // New stores each time, so the driver need not wait for the previous draw to finish.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount_ * sizeof(uint16_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+        glDrawElements(kind_ == BatchKind::Lines ? GL_LINES : GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr);
     }
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    // A new store each time, so the driver need not wait for the previous draw to finish.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count_ * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(kind_ == BatchKind::Lines ? GL_LINES : GL_TRIANGLES, 0, count_);
-    count_ = 0;
+    vertexCount_ = 0;
+    indexCount_ = 0;
 }
 
 }  // namespace fixedgl

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "fixedgl/Vertex.h"
@@ -12,34 +14,46 @@ namespace fixedgl {
 // of smoothed lines (drawn with the coverage shader).
 enum class BatchKind { Triangles, Lines, CoverageTriangles };
 
-// Immediate-mode vertices collected on the CPU and drawn in one call: the stream goes into one
-// vertex buffer, re-specified at each draw, until the layer's state changes or the batch is
-// full. Allocation-free after create.
+// Immediate-mode vertices collected on the CPU and drawn in one call: the vertices and the
+// indices that make them into triangles or lines go into one vertex buffer and one index
+// buffer, re-specified at each draw, until the layer's state changes or the batch is full.
+// Indexed, so a quad costs four vertices, not six. Allocation-free after create.
 class VertexBatch {
 public:
-    static constexpr int kCapacity = 1 << 16;
+    // 16-bit indices, short of 0xFFFF: WebGL 2 always treats that index as a primitive restart.
+    static constexpr int kVertexCapacity = (1 << 16) - 1;
+    static constexpr int kIndexCapacity = (kVertexCapacity + 1) * 3 / 2;
 
     void create();
     void destroy();
 
-    bool empty() const { return count_ == 0; }
+    bool empty() const { return indexCount_ == 0 && vertexCount_ == 0; }
     BatchKind kind() const { return kind_; }
-    // Whether n more vertices of this kind fit into the batch as it stands.
-    bool accepts(BatchKind kind, int n) const { return count_ == 0 || (kind == kind_ && count_ + n <= kCapacity); }
-    // Room for n vertices of this kind; call accepts first. commit says how many were written.
-    Vertex* reserve(BatchKind kind) {
-        kind_ = kind;
-        return vertices_.data() + count_;
+    int vertexCount() const { return vertexCount_; }
+    // Whether this many more vertices and indices of this kind fit into the batch as it stands.
+    bool accepts(BatchKind kind, int vertices, int indices) const {
+        return (empty() || kind == kind_) && vertexCount_ + vertices <= kVertexCapacity &&
+               indexCount_ + indices <= kIndexCapacity;
     }
-    void commit(int n) { count_ += n; }
+    // Call accepts first.
+    void addVertex(BatchKind kind, const Vertex& vertex) { nextVertex(kind) = vertex; }
+    // The next vertex's place, for the caller to fill.
+    Vertex& nextVertex(BatchKind kind) {
+        kind_ = kind;
+        return vertices_[static_cast<size_t>(vertexCount_++)];
+    }
+    void addIndex(int vertex) { indices_[static_cast<size_t>(indexCount_++)] = static_cast<uint16_t>(vertex); }
     // Uploads and draws what was collected, with the program and state in force; then empties.
     void draw();
 
 private:
     std::vector<Vertex> vertices_;
-    int count_ = 0;
+    std::vector<uint16_t> indices_;
+    int vertexCount_ = 0;
+    int indexCount_ = 0;
     BatchKind kind_ = BatchKind::Triangles;
-    GLuint buffer_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
     GLuint vertexArray_ = 0;
 };
 

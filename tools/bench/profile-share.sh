@@ -12,6 +12,9 @@
 # cpu ms = processor milliseconds per frame in our code, on the main thread, in all threads;
 # frame % = ours ms over the shortest frame an idle machine could draw, the larger of main ms
 # and cpu ms / cores: an upper bound of our code's share of the frame's wall time.
+# layer %, layer ms and layer frame %: the part of ours spent in the fixed-function layer (its
+# fixedgl:: classes and fgl entry points), where the bench draws through it (scripts/build.sh
+# layer), against all samples, per frame, and against the shortest frame as frame % is.
 # Run in the folder that holds gfx/ and sound/.
 set -eu
 bench=$1
@@ -26,14 +29,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkfifo "$work/control" "$work/ack"
 
-printf '%-10s %8s %8s %8s %8s %10s %10s %10s %8s\n' effect samples 'ours %' 'libm %' 'main %' 'ours ms' 'main ms' 'cpu ms' 'frame %'
+printf '%-10s %8s %8s %8s %8s %10s %10s %10s %8s %8s %9s %14s\n' effect samples 'ours %' 'libm %' 'main %' 'ours ms' 'main ms' 'cpu ms' 'frame %' 'layer %' 'layer ms' 'layer frame %'
 for effect in $effects; do
     perf record -q -e cpu-clock -F "$rate" -D -1 --control "fifo:$work/control,$work/ack" -o "$work/$effect.data" -- \
         "$bench" --profile "$effect" --sizes "$size" --frames "$frames" --perf-fifo "$work/control" --perf-ack-fifo "$work/ack" \
         >/dev/null 2>&1 || { echo "$effect: perf record failed" >&2; continue; }
+    # Samples in the layer's functions: one line per symbol of the executable.
+    layer=$(perf report -i "$work/$effect.data" --no-children --sort dso,sym --stdio -q -n 2>/dev/null |
+        awk -v exe="$(basename "$bench")" '$1 ~ /%$/ && $3 == exe && ($0 ~ /fixedgl::/ || $0 ~ / fglu?[A-Z]/) { n += $2 } END { print n + 0 }')
     # One line per (thread name, object): "percent samples comm dso".
     perf report -i "$work/$effect.data" --no-children --sort comm,dso --stdio -q -n 2>/dev/null |
-        awk -v effect="$effect" -v exe="$(basename "$bench")" -v rate="$rate" -v frames="$frames" -v cores="$cores" '
+        awk -v effect="$effect" -v layer="$layer" -v exe="$(basename "$bench")" -v rate="$rate" -v frames="$frames" -v cores="$cores" '
             $1 ~ /%$/ {
                 n = $2; total += n
                 dso = $NF
@@ -47,9 +53,9 @@ for effect in $effects; do
                 # An idle machine cannot draw the frame faster than its main thread runs, nor
                 # faster than all its processor time spread over every core.
                 floor = main; if (total / cores > floor) floor = total / cores
-                printf "%-10s %8d %8.1f %8.1f %8.1f %10.2f %10.2f %10.2f %8.1f\n", effect, total,
+                printf "%-10s %8d %8.1f %8.1f %8.1f %10.2f %10.2f %10.2f %8.1f %8.1f %9.2f %14.1f\n", effect, total,
                        100 * (ours + libm) / total, 100 * libm / total, 100 * main / total,
                        (ours + libm) * perframe, main * perframe, total * perframe,
-                       100 * (ours + libm) / floor
+                       100 * (ours + libm) / floor, 100 * layer / total, layer * perframe, 100 * layer / floor
             }'
 done
