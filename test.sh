@@ -4,7 +4,8 @@
 # cross-built with mingw-w64 and run under Wine on a virtual display. The demo itself is also
 # built as a viewer gets it (Release, no sanitizers: they change how the program links and
 # exports) and played once end to end, and its frames are compared with the same frames drawn
-# through the fixed-function layer over Mesa's OpenGL ES 3.
+# through the fixed-function layer over Mesa's OpenGL ES 3. Last, the browser build's page in
+# headless Chromium and in Firefox on a virtual display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
@@ -13,6 +14,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/build.sh" release kovaro kovaro-capture kovaro-frame-compare
 "$root/scripts/build.sh" layer kovaro-capture
 "$root/scripts/build.sh" windows-test
+"$root/scripts/build.sh" web kovaro
 
 linux_status=0
 (
@@ -35,8 +37,13 @@ layer_status=0
 windows_status=0
 "$root/scripts/test-windows.sh" || windows_status=$?
 
+web_status=0
+"$root/tests/web/run-browser-tests.sh" "$root/build/web" --firefox || web_status=$?
+
 [ "$linux_status" = 0 ] || echo "Linux tests failed" >&2
 [ "$release_status" = 0 ] || echo "The Release demo failed end to end" >&2
 [ "$layer_status" = 0 ] || echo "The fixed-function layer's frames differ from OpenGL 1.1's" >&2
 [ "$windows_status" = 0 ] || echo "Windows tests failed" >&2
-[ "$linux_status" = 0 ] && [ "$release_status" = 0 ] && [ "$layer_status" = 0 ] && [ "$windows_status" = 0 ]
+[ "$web_status" = 0 ] || echo "Browser tests failed" >&2
+[ "$linux_status" = 0 ] && [ "$release_status" = 0 ] && [ "$layer_status" = 0 ] && [ "$windows_status" = 0 ] &&
+  [ "$web_status" = 0 ]

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a build needs: the Linux build by default, with --windows
-# also the Windows cross-build, with --package what scripts/package.sh needs, and with --test
-# everything ./test.sh needs (both builds, the virtual display, Wine to run the Windows build's
-# tests, the package's checkers).
+# also the Windows cross-build, with --package what scripts/package.sh needs, with --web the
+# browser build and its tests (Emscripten, Chromium, Firefox, and puppeteer-core from npm into
+# tests/web/node_modules, as its lock file pins it), and with --test everything ./test.sh needs
+# (all builds, the virtual display, Wine to run the Windows build's tests, the package's
+# checkers).
 # Does nothing when every package is present, so a second run costs a few dpkg queries.
 set -euo pipefail
 
@@ -34,22 +36,44 @@ windows_test_packages=(
   libxrender1 libxrandr2 libxi6 libxcursor1 libxfixes3 libxcomposite1 libxinerama1 libxxf86vm1
 )
 
+# The browser build and its tests: Debian's Emscripten (its cache is frozen, so the program
+# calls the browser directly), the browsers the page tests drive (Firefox on a virtual display,
+# where it has WebGL 2), node with npm for puppeteer-core, python3 to serve the page.
+web_packages=(emscripten chromium firefox-esr nodejs python3 xvfb xauth zip)
+
 wanted=("${build_packages[@]}")
+web=false
 for option in "$@"; do
   case "$option" in
     --windows) wanted+=("${windows_build_packages[@]}") ;;
     --package) wanted+=("${package_packages[@]}") ;;
-    --test) wanted+=("${windows_build_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}") ;;
-    *) echo "usage: $0 [--windows] [--package] [--test]" >&2; exit 2 ;;
+    --web) wanted+=("${web_packages[@]}"); web=true ;;
+    --test) wanted+=("${windows_build_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}"
+                     "${web_packages[@]}"); web=true ;;
+    *) echo "usage: $0 [--windows] [--package] [--web] [--test]" >&2; exit 2 ;;
   esac
 done
+
+# puppeteer-core drives Debian's browsers: no browser of its own is downloaded.
+install_web_test_modules() {
+  local folder
+  folder=$(cd "$(dirname "$0")/../tests/web" && pwd)
+  # The lock file the modules were installed from is kept beside them.
+  if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
+    (cd "$folder" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
+  fi
+}
 
 missing=()
 for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  if [ "$web" = true ]; then install_web_test_modules; fi
+  exit 0
+fi
 
 echo "Installing Debian packages: ${missing[*]}"
 as_root=()
@@ -61,3 +85,8 @@ export DEBIAN_FRONTEND=noninteractive
 wait_for_lock=(-o DPkg::Lock::Timeout=600)
 "${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
 "${as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+# Debian's nodejs ships npm separately.
+if [ "$web" = true ] && ! command -v npm >/dev/null; then
+  "${as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends npm
+fi
+if [ "$web" = true ]; then install_web_test_modules; fi

@@ -4,17 +4,20 @@
 # Debian's hardening flags) into build/package, installs them under /usr in a staging folder,
 # adds the copyright file and changelog, and computes the dependencies with dpkg-shlibdeps.
 # `windows`: dist/kovaro-windows.zip, made by scripts/make-windows-zip.sh (its options pass on).
+# `web`: dist/kovaro-web/ and dist/kovaro-web.zip, made by scripts/make-web-folder.sh.
 # Usage: scripts/package.sh deb [--build DIR] [--out DIR]
 #   --build DIR  package this configured build instead (the tests package their own build)
 #   --out DIR    where the package goes (default dist)
 # Usage: scripts/package.sh windows [--exe KOVARO_EXE] [--output ZIP]
+# Usage: scripts/package.sh web [--out DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-usage() { echo "usage: $0 deb [--build DIR] [--out DIR] | windows [--exe KOVARO_EXE] [--output ZIP]" >&2; exit 2; }
+usage() { echo "usage: $0 deb [--build DIR] [--out DIR] | windows [--exe KOVARO_EXE] [--output ZIP] | web [--out DIR]" >&2; exit 2; }
 case "${1:-}" in
   deb) ;;
   windows) shift; exec "$root/scripts/make-windows-zip.sh" "$@" ;;
+  web) shift; exec "$root/scripts/make-web-folder.sh" "$@" ;;
   *) usage ;;
 esac
 shift

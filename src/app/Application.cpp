@@ -74,10 +74,19 @@ bool Application::init() {
         return false;
     }
     setupDialog_.show();
-    if (!DisplaySettings::getAccepted()) {
-        return false;
+    return startAfterDialog();
+}
+
+void Application::askSettings(platform::DialogClosed answered, void* user) {
+    if (!servicesExist()) {
+        answered(user);
+        return;
     }
-    return startDemo();
+    setupDialog_.showThen(answered, user);
+}
+
+bool Application::startAfterDialog() {
+    return DisplaySettings::getAccepted() && startDemo();
 }
 
 bool Application::startDemo() {

@@ -14,6 +14,11 @@ public:
 
     // Dialog, then the demo's start-up; false ends the program without a frame loop.
     bool init();
+    // init in two halves, for a platform that cannot wait for the viewer: shows the dialog
+    // (nothing when a service is missing) and calls answered(user) once it closed; then
+    // startAfterDialog, false when the program ends without a frame loop.
+    void askSettings(platform::DialogClosed answered, void* user);
+    bool startAfterDialog();
     // The start-up after the dialog, with what DisplaySettings holds: window, view, textures,
     // timeline, font, music, clock. The capture tool starts here, without a dialog.
     bool startDemo();

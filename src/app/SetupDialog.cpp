@@ -44,6 +44,10 @@ platform::DialogTemplate SetupDialog::dialogTemplate() {
 
 void SetupDialog::show() { platform::runModalDialog(dialogTemplate(), *this); }
 
+void SetupDialog::showThen(platform::DialogClosed closed, void* user) {
+    platform::openModalDialog(dialogTemplate(), *this, closed, user);
+}
+
 void SetupDialog::onInitDialog(platform::DialogControls& controls) {
     controls.setChecked(kResolution640, false);
     controls.setChecked(kResolution800, false);

@@ -22,6 +22,9 @@ public:
 
     // Runs the modal dialog; without a display nothing is shown and accepted stays false.
     void show();
+    // Shows the dialog and calls closed(user) once it closed; where the program cannot wait
+    // for the viewer (the browser) this returns first.
+    void showThen(platform::DialogClosed closed, void* user);
 
     static platform::DialogTemplate dialogTemplate();
 

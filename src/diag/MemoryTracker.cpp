@@ -1,6 +1,7 @@
 #include "diag/MemoryTracker.h"
 
 #include <cinttypes>
+#include <cstddef>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr std::size_t kGuardBytes = 16;
+// What malloc's blocks are aligned to: 16 bytes on the 64-bit desktops, 8 in WebAssembly,
+// where the block must hold the rest of the alignment as well.
+constexpr std::size_t kMallocAlignment = alignof(std::max_align_t);
 constexpr std::uint32_t kPrefixGuard = 0xBAADF00D;
 constexpr std::uint32_t kSuffixGuard = 0xDEADC0DE;
 constexpr std::uint32_t kFreshFill = 0xFEEDFACE;
@@ -361,7 +365,8 @@ const char* MemoryTracker::trackNewBlock(const char* file, int line, const char*
         return kUnitStorageFailure;
     }
     const std::size_t blockAlignment = effectiveAlignment(alignment);
-    const std::size_t overhead = 2 * kGuardBytes + (blockAlignment - kDefaultAlignment);
+    const std::size_t alignmentSlack = blockAlignment > kMallocAlignment ? blockAlignment - kMallocAlignment : 0;
+    const std::size_t overhead = 2 * kGuardBytes + alignmentSlack;
     if (size > kLargestBlock - overhead) {
         return kOutOfMemory;
     }

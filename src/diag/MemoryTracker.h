@@ -159,8 +159,8 @@ private:
     void* allocateUntracked(std::size_t size, std::size_t alignment);
     bool releaseUntracked(void* address);
 
-#ifdef _WIN32
-    // The threads library there has no constant-initialised mutex.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    // The threads libraries there have no trivially destroyed, constant-initialised mutex.
     using Lock = SpinLock;
 #else
     using Lock = std::mutex;

@@ -1,7 +1,8 @@
 #include "diag/OwnCode.h"
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 
+// Linked statically, or into one WebAssembly module: every caller is the program's own.
 bool isOwnCode(const void*)
 {
     return true;

@@ -58,8 +58,17 @@ protected:
 };
 
 // Runs the dialog until the procedure ends it. False, without showing anything, when no
-// display can be opened.
+// display can be opened, or where the program cannot wait for the viewer (the browser).
 bool runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure);
+
+using DialogClosed = void (*)(void* user);
+
+// Shows the dialog and calls closed(user) once the procedure has ended it, or at once when
+// nothing could be shown. On a desktop the dialog runs before this returns; in the browser
+// this returns at once and the page feeds the procedure its events later, so the procedure
+// must outlive the dialog (the template is copied).
+void openModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure,
+                     DialogClosed closed, void* user);
 
 // Reads an uncompressed 24-bit BMP; false for anything else.
 bool decodeBmp24(const uint8_t* data, size_t size, DialogPicture& picture);

@@ -1,0 +1,10 @@
+#include "platform/web/PageState.h"
+
+namespace platform::web {
+
+PageState& pageState() {
+    static PageState state;
+    return state;
+}
+
+}  // namespace platform::web
