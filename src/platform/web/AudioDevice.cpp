@@ -97,6 +97,9 @@ void AudioDevice::unlock() {}
 // The page plays a buffer after the one being filled.
 int AudioDevice::latencyFrames() const { return bufferFrames_; }
 
+// Web Audio reports no lost output: a context whose device goes away keeps its own clock.
+bool AudioDevice::outputLost() const { return false; }
+
 }  // namespace platform
 
 // The page asks for the next buffer; the samples land in the device's own buffer, which the

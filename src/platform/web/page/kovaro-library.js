@@ -37,10 +37,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // The page decoded the music before the program started (see kovaro-page.js); the program
-  // opens it by its bytes, which must be the file the page decoded.
+  // opens it by the bytes of its frames, which must begin the file the page decoded.
   kovaro_page_music_open: function (data, size) {
     var music = Module.kovaroMusic;
-    if (!music || music.bytes.length !== size) return 0;
+    if (!music || music.bytes.length < size) return 0;
     var bytes = HEAPU8.subarray(data, data + size);
     for (var i = 0; i < size; i++) {
       if (bytes[i] !== music.bytes[i]) return 0;
