@@ -51,6 +51,9 @@ protected:
         application = new Application;
         DisplaySettings::setResolution(kWidth, kHeight);
         DisplaySettings::setAccepted(true);
+        // With sound the demo time is the music's position, which moves with the output
+        // device's own fills: only the timer keeps to the virtual clock exactly.
+        DisplaySettings::setSound(false);
         ASSERT_TRUE(application->startDemo());
     }
 
