@@ -23,51 +23,11 @@ fail() { echo "FAIL (windows $scenario): $*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "no X display: run through scripts/test-windows.sh"
 
 work=$(mktemp -d)
-pid=
-program_status=  # kovaro.exe's exit status, once it has ended and been waited for
-errors=$work/unpacked/kovaro/stderr.txt
-
-wait_for_program() {
-  if [ -z "$program_status" ]; then
-    program_status=0
-    wait "$pid" || program_status=$?
-  fi
-}
-
-# True once kovaro.exe has ended (its status is then in program_status).
-program_ended() {
-  [ -n "$program_status" ] && return 0
-  kill -0 "$pid" 2>/dev/null && return 1
-  wait_for_program
-}
-
-how_the_program_ended() {
-  if [ "$program_status" -gt 128 ]; then
-    echo "kovaro.exe was ended by signal $((program_status - 128)) (SIG$(kill -l $((program_status - 128))))"
-  else
-    echo "kovaro.exe exited with code $program_status"
-  fi
-}
-
-# Any failure, a check's or an unforeseen command's, is told with what the program did, so
-# that the log alone explains it; a program still running is stopped.
+program_name=kovaro.exe
+program_errors=$work/unpacked/kovaro/stderr.txt
+source "$root/tests/e2e/watched-program.sh"
 finish() {
-  local status=$?
-  if [ -n "$pid" ]; then
-    if [ "$status" != 0 ]; then
-      if program_ended; then how_the_program_ended; else echo "kovaro.exe was still running"; fi
-      if [ -s "$errors" ]; then
-        echo "its standard error (at most the last 40 lines):"
-        tail -n 40 "$errors" | sed 's/^/  | /'
-      else
-        echo "its standard error was empty"
-      fi
-    fi >&2
-    if ! program_ended; then
-      kill "$pid" 2>/dev/null || true
-      wait_for_program
-    fi
-  fi
+  stop_watched_program $?
   rm -rf "$work"
 }
 trap finish EXIT

@@ -21,50 +21,11 @@ if [ -z "${KOVARO_E2E_INNER:-}" ]; then
 fi
 
 work=$(mktemp -d)
-pid=
-demo_status=  # the demo's exit status, once it has ended and been waited for
-
-wait_for_demo() {
-  if [ -z "$demo_status" ]; then
-    demo_status=0
-    wait "$pid" || demo_status=$?
-  fi
-}
-
-# True once the demo has ended (its status is then in demo_status).
-demo_ended() {
-  [ -n "$demo_status" ] && return 0
-  kill -0 "$pid" 2>/dev/null && return 1
-  wait_for_demo
-}
-
-how_the_demo_ended() {
-  if [ "$demo_status" -gt 128 ]; then
-    echo "the demo was ended by signal $((demo_status - 128)) (SIG$(kill -l $((demo_status - 128))))"
-  else
-    echo "the demo exited with code $demo_status"
-  fi
-}
-
-# Any failure, a check's or an unforeseen command's, is told with what the demo did, so that
-# the log alone explains it; a demo still running is stopped.
+program_name="the demo"
+program_errors=$work/stderr.txt
+source "$here/watched-program.sh"
 finish() {
-  local status=$?
-  if [ -n "$pid" ]; then
-    if [ "$status" != 0 ]; then
-      if demo_ended; then how_the_demo_ended; else echo "the demo was still running"; fi
-      if [ -s "$work/stderr.txt" ]; then
-        echo "its standard error (at most the last 40 lines):"
-        tail -n 40 "$work/stderr.txt" | sed 's/^/  | /'
-      else
-        echo "its standard error was empty"
-      fi
-    fi >&2
-    if ! demo_ended; then
-      kill "$pid" 2>/dev/null || true
-      wait_for_demo
-    fi
-  fi
+  stop_watched_program $?
   chmod -R u+w "$work"
   rm -rf "$work"
 }
@@ -115,7 +76,7 @@ wait_for_window() {
   for _ in $(seq 120); do
     found=$(xdotool search "$@" 2>/dev/null | head -n 1) || true
     [ -n "$found" ] && return 0
-    demo_ended && fail "the demo ended before its window appeared"
+    program_ended && fail "the demo ended before its window appeared"
     sleep 0.5
   done
   return 0
@@ -170,8 +131,8 @@ if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${s
   xdotool key Escape
 fi
 
-wait_for_demo
-[ "$demo_status" = 0 ] || fail "the demo did not exit with code 0"
+wait_for_program
+[ "$program_status" = 0 ] || fail "the demo did not exit with code 0"
 if xdotool search --classname kovaro >/dev/null 2>&1; then
   fail "a window was left behind"
 fi
