@@ -78,6 +78,16 @@ bool waitFor(const std::function<bool()>& done) {
 }
 
 // Under Wine the test runner makes ALSA's null device the sound card.
+// A pause returns only once no fill runs, and none starts until the device plays again.
+void expectPauseHoldsTheFillsUntilResumed(AudioDevice& device, const FillRecord& record) {
+    device.setPaused(true);
+    const int callsAtPause = record.calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(record.calls.load(), callsAtPause) << "filled after the pause returned";
+    device.setPaused(false);
+    EXPECT_TRUE(waitFor([&] { return record.calls.load() > callsAtPause + kQueuedBuffers; }));
+}
+
 TEST(WaveOutDeviceTest, OpensPausedPlaysOnceUnpausedAndStopsOnPause) {
     ASSERT_TRUE(AudioDevice::layerSupported());
     ASSERT_TRUE(AudioDevice::startLayer());
@@ -101,13 +111,7 @@ TEST(WaveOutDeviceTest, OpensPausedPlaysOnceUnpausedAndStopsOnPause) {
     EXPECT_GE(record.smallestLatency.load(), 0);
     EXPECT_LE(record.largestLatency.load(), (kQueuedBuffers - 1) * kBufferFrames);
 
-    device.setPaused(true);
-    const int callsAtPause = record.calls.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(record.calls.load(), callsAtPause) << "filled after the pause returned";
-
-    device.setPaused(false);
-    EXPECT_TRUE(waitFor([&] { return record.calls.load() > callsAtPause + kQueuedBuffers; }));
+    expectPauseHoldsTheFillsUntilResumed(device, record);
     device.close();
     EXPECT_FALSE(device.isOpen());
     const int callsAtClose = record.calls.load();
@@ -158,12 +162,7 @@ TEST(WaveOutDeviceTest, AnOutputThatRefusesABufferIsLostAndFillsGoOnAtItsPace) {
     EXPECT_LE(calls, paced + kQueuedBuffers + 2) << "after " << elapsed.count() << " ms";
     EXPECT_EQ(device.latencyFrames(), 0);
 
-    device.setPaused(true);
-    const int callsAtPause = record.calls.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(record.calls.load(), callsAtPause) << "filled after the pause returned";
-    device.setPaused(false);
-    EXPECT_TRUE(waitFor([&] { return record.calls.load() > callsAtPause + kQueuedBuffers; }));
+    expectPauseHoldsTheFillsUntilResumed(device, record);
     device.close();
     EXPECT_FALSE(device.outputLost());
 }
