@@ -4,6 +4,7 @@
 #include "diag/Log.h"
 #include "platform/AudioDevice.h"
 #include "platform/win32/WaveOutWrite.h"
+#include "platform/win32/Win32TestSupport.h"
 #include "timeline/Timer.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -210,16 +209,6 @@ TEST_F(WaveOutMusicTest, PositionAdvancesSeeksAndStops) {
     EXPECT_LE(stopped, static_cast<int32_t>(kToneSeconds * 1000));
 }
 
-// The log is written in text mode: its lines end in CR LF here.
-std::string readText(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    std::string text = content.str();
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
-}
-
 size_t occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -266,7 +255,7 @@ TEST(WaveOutLostOutput, IsLoggedOnceAndTheDemoClockRunsOnToTheEnd) {
         EXPECT_TRUE(waitFor([] { return gTimer->demoTime() > kDemoEnd; }))
             << "the clock stood at " << gTimer->demoTime();
     }
-    EXPECT_EQ(occurrences(readText(kLogName), kNotice), 1u) << readText(kLogName);
+    EXPECT_EQ(occurrences(readLogText(kLogName), kNotice), 1u) << readLogText(kLogName);
 
     gMusic.stop();
     gMusic.free();

@@ -26,3 +26,6 @@ AnsweredBox answerMessageBoxDuring(const std::function<void()>& action);
 
 // The display counter of the cursor: shown while it is 0 or more.
 int cursorDisplayCount();
+
+// A log file's text without the CR that text mode writes before each LF here.
+std::string readLogText(const char* name);

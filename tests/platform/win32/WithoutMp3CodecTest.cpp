@@ -3,6 +3,7 @@
 #include "audio/Sound.h"
 #include "diag/Log.h"
 #include "platform/Mp3Decoder.h"
+#include "platform/win32/Win32TestSupport.h"
 #include "timeline/Timer.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,16 +22,6 @@
 namespace {
 
 using OpenFailure = platform::Mp3Decoder::OpenFailure;
-
-// The log is written in text mode: its lines end in CR LF here.
-std::string readText(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    std::string text = content.str();
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
-}
 
 // The decoder tells a system without the codec from a file that is no MP3.
 TEST(WithoutMp3Codec, TheDecoderSaysThatNoDecoderTakesTheMusic) {
@@ -57,7 +46,7 @@ TEST(WithoutMp3Codec, TheDemoLogsWhyAndRunsSilentOnTheTimer) {
     ASSERT_TRUE(Sound::initLibrary(gLog));
 
     EXPECT_TRUE(gMusic.load(path.c_str(), gLog));
-    const std::string log = readText(kLogName);
+    const std::string log = readLogText(kLogName);
     const std::string row = "<font color=\"#ff0000\">\n-->Log::writeToLog(char *text): </font>\nNo MP3 decoder on this system for " +
                             path + ": the demo plays without sound</td>";
     EXPECT_NE(log.find(row), std::string::npos) << log;
@@ -66,7 +55,7 @@ TEST(WithoutMp3Codec, TheDemoLogsWhyAndRunsSilentOnTheTimer) {
 
     gTimer->start();
     gMusic.play(gLog);
-    EXPECT_EQ(readText(kLogName).find("Couldn't play the music."), std::string::npos);
+    EXPECT_EQ(readLogText(kLogName).find("Couldn't play the music."), std::string::npos);
     const float started = gTimer->demoTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     gTimer->tick();
