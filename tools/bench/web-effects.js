@@ -5,7 +5,7 @@
 //
 // usage: node tools/bench/web-effects.js [--web DIR] [--mesa-bench PATH] [--layer-bench PATH]
 //            [--profile-web DIR...] [--frames N] [--cycles N] [--effects a,b] [--json FILE]
-//            [--hidden-canvas]
+//            [--profile-cycles N] [--hidden-canvas] [--keep-profiles FOLDER]
 // Run from the folder that holds gfx/ and sound/ (the desktop benches read them there).
 //
 // Each effect is drawn the way `kovaro-bench --profile` draws it: a fresh program, three warm-up
@@ -48,7 +48,7 @@ function parseArguments(argv) {
     web: path.join(ROOT, 'build/web'),
     mesaBench: path.join(ROOT, 'build/release/tools/bench/kovaro-bench'),
     layerBench: path.join(ROOT, 'build/layer/tools/bench/kovaro-bench'),
-    profileWeb: [], frames: 8, cycles: 3, hiddenCanvas: false, effects: EFFECTS.map(([name]) => name), json: null,
+    profileWeb: [], frames: 8, cycles: 3, hiddenCanvas: false, profileFolder: null, profileCycles: 6, effects: EFFECTS.map(([name]) => name), json: null,
   };
   for (let i = 0; i < argv.length; i++) {
     const value = () => { if (i + 1 >= argv.length) throw new Error(argv[i] + ' needs a value'); return argv[++i]; };
@@ -59,15 +59,17 @@ function parseArguments(argv) {
       case '--profile-web': options.profileWeb.push(path.resolve(value())); break;
       case '--frames': options.frames = Number(value()); break;
       case '--cycles': options.cycles = Number(value()); break;
+      case '--profile-cycles': options.profileCycles = Number(value()); break;
       case '--effects': options.effects = value().split(','); break;
       case '--json': options.json = path.resolve(value()); break;
       case '--hidden-canvas': options.hiddenCanvas = true; break;
+      case '--keep-profiles': options.profileFolder = path.resolve(value()); break;
       default: throw new Error('unknown option ' + argv[i]);
     }
   }
   const unknown = options.effects.filter((name) => !EFFECTS.some(([known]) => known === name));
   if (unknown.length > 0) throw new Error('no effect named ' + unknown.join(', '));
-  if (!(options.frames >= 1 && options.cycles >= 1)) throw new Error('--frames and --cycles must be at least 1');
+  if (!(options.frames >= 1 && options.cycles >= 1 && options.profileCycles >= 1)) throw new Error('--frames and the cycles must be at least 1');
   return options;
 }
 
@@ -381,8 +383,8 @@ function printTable(rows) {
 
 function printProfiles(rows) {
   console.log('\nThe renderer main thread by V8\'s sampling profiler (a build with function names), ms per frame:');
-  console.log(['effect', 'build', 'main cpu', 'sampled', 'layer', 'program', 'webgl', 'other', 'layer %', 'l+webgl %', 'load'].map((h, i) =>
-    (i < 2 ? h.padEnd(i === 0 ? 9 : 26) : h.padStart(i === 10 ? 16 : 9))).join(' '));
+  console.log(['effect', 'build', 'main cpu', 'sampled', 'layer', 'program', 'webgl', 'other', '% main', '% frame', '+webgl %', 'load'].map((h, i) =>
+    (i < 2 ? h.padEnd(i === 0 ? 9 : 26) : h.padStart(i === 11 ? 16 : 9))).join(' '));
   for (const row of rows) {
     for (const run of row.profiles || []) {
       const p = run.split;
@@ -393,17 +395,19 @@ function printProfiles(rows) {
       const ms = (samples) => run.rendererMain * samples / Math.max(named, 1);
       const sampled = named * p.intervalMs / run.frames;
       console.log([row.effect.padEnd(9), path.basename(run.build).padEnd(26), ...[run.rendererMain, sampled, ms(p.layer), ms(p.program),
-        ms(p.glue + p.webgl), ms(p.script + p.native), 100 * ms(p.layer) / frame, 100 * ms(p.layer + p.glue + p.webgl) / frame]
+        ms(p.glue + p.webgl), ms(p.script + p.native), 100 * p.layer / Math.max(named, 1), 100 * ms(p.layer) / frame,
+        100 * ms(p.layer + p.glue + p.webgl) / frame]
         .map((v) => fixed(v, 2).padStart(9)), run.load.padStart(16)].join(' '));
       if (p.top.length > 0) console.log('          the layer\'s time: ' + p.top.join(', '));
     }
   }
   console.log('main cpu: the main thread\'s processor time (/proc) in the same run, split by the shares of the samples with a');
   console.log('name; sampled: the wall time those samples stand for (the rest is idle or unnamed native code); layer: wasm');
-  console.log('functions of fixedgl:: and the fgl entry points; program: the');
-  console.log('rest of the wasm; webgl: Emscripten\'s WebGL functions in kovaro.js and the WebGL methods they call; other: the');
-  console.log('page\'s scripts and the browser\'s named native code; layer %: of the frame\'s processor time in that run (renderer,');
-  console.log('GPU process, browser); l+webgl %: the layer with the WebGL calls it makes.');
+  console.log('functions of fixedgl:: and the fgl entry points; program: the rest of the wasm; webgl: Emscripten\'s WebGL');
+  console.log('functions in kovaro.js and the WebGL methods they call; other: the');
+  console.log('page\'s scripts and the browser\'s named native code; % main, % frame: the layer\'s share of the main thread and of');
+  console.log('the frame\'s processor time in that run (renderer, GPU process, browser); +webgl %: the layer with the WebGL calls it');
+  console.log('makes, of the frame.');
 }
 
 async function main() {
@@ -448,7 +452,12 @@ async function main() {
     try {
       for (const [i, effect] of effects.entries()) {
         process.stderr.write(`${effect[0]}: profile in ${build}\n`);
-        const run = await drawInBrowser(profileBrowser, profileServer.url, effect, options, true);
+        // Under load the sampler falls far behind its interval: more frames, for enough samples.
+        const run = await drawInBrowser(profileBrowser, profileServer.url, effect, { ...options, cycles: options.profileCycles }, true);
+        if (options.profileFolder) {
+          fs.mkdirSync(options.profileFolder, { recursive: true });
+          fs.writeFileSync(path.join(options.profileFolder, `${path.basename(build)}-${effect[0]}.cpuprofile`), JSON.stringify(run.cpuProfile));
+        }
         (rows[i].profiles = rows[i].profiles || []).push({ build, ...run, split: splitProfile(run.cpuProfile, run.webglMethods), cpuProfile: undefined, webglMethods: undefined });
       }
     } finally {
