@@ -381,33 +381,33 @@ function printTable(rows) {
   console.log('(the program and llvmpipe), through Mesa\'s OpenGL 1.1 and through our layer over Mesa\'s OpenGL ES 3; wall: frame interval.');
 }
 
+// The profiler costs the main thread time of its own, so the samples give only the shares, which
+// split the main thread's processor time measured without the profiler.
 function printProfiles(rows) {
-  console.log('\nThe renderer main thread by V8\'s sampling profiler (a build with function names), ms per frame:');
-  console.log(['effect', 'build', 'main cpu', 'sampled', 'layer', 'program', 'webgl', 'other', '% main', '% frame', '+webgl %', 'load'].map((h, i) =>
-    (i < 2 ? h.padEnd(i === 0 ? 9 : 26) : h.padStart(i === 11 ? 16 : 9))).join(' '));
+  console.log('\nThe renderer main thread by V8\'s sampling profiler (a build with function names):');
+  console.log(['effect', 'build', 'samples', 'layer %', 'program %', 'webgl %', 'other %', 'layer ms', '% frame', '+webgl %', 'load'].map((h, i) =>
+    (i < 2 ? h.padEnd(i === 0 ? 9 : 26) : h.padStart(i === 10 ? 16 : 9))).join(' '));
   for (const row of rows) {
     for (const run of row.profiles || []) {
       const p = run.split;
-      const frame = run.renderer + run.gpu + run.browser;
-      const named = p.layer + p.program + p.glue + p.webgl + p.script + p.native;
-      // The samples come on the wall clock, which a loaded machine stretches: their shares split
-      // the thread's processor time.
-      const ms = (samples) => run.rendererMain * samples / Math.max(named, 1);
-      const sampled = named * p.intervalMs / run.frames;
-      console.log([row.effect.padEnd(9), path.basename(run.build).padEnd(26), ...[run.rendererMain, sampled, ms(p.layer), ms(p.program),
-        ms(p.glue + p.webgl), ms(p.script + p.native), 100 * p.layer / Math.max(named, 1), 100 * ms(p.layer) / frame,
-        100 * ms(p.layer + p.glue + p.webgl) / frame]
-        .map((v) => fixed(v, 2).padStart(9)), run.load.padStart(16)].join(' '));
+      const named = Math.max(p.layer + p.program + p.glue + p.webgl + p.script + p.native, 1);
+      const clean = row.chromium;
+      const frame = clean.renderer + clean.gpu + clean.browser;
+      const ms = (samples) => clean.rendererMain * samples / named;
+      console.log([row.effect.padEnd(9), path.basename(run.build).padEnd(26), String(named).padStart(9),
+        ...[100 * p.layer / named, 100 * p.program / named, 100 * (p.glue + p.webgl) / named, 100 * (p.script + p.native) / named]
+          .map((v) => fixed(v).padStart(9)),
+        ...[ms(p.layer), 100 * ms(p.layer) / frame, 100 * ms(p.layer + p.glue + p.webgl) / frame].map((v) => fixed(v, 2).padStart(9)),
+        run.load.padStart(16)].join(' '));
       if (p.top.length > 0) console.log('          the layer\'s time: ' + p.top.join(', '));
     }
   }
-  console.log('main cpu: the main thread\'s processor time (/proc) in the same run, split by the shares of the samples with a');
-  console.log('name; sampled: the wall time those samples stand for (the rest is idle or unnamed native code); layer: wasm');
-  console.log('functions of fixedgl:: and the fgl entry points; program: the rest of the wasm; webgl: Emscripten\'s WebGL');
-  console.log('functions in kovaro.js and the WebGL methods they call; other: the');
-  console.log('page\'s scripts and the browser\'s named native code; % main, % frame: the layer\'s share of the main thread and of');
-  console.log('the frame\'s processor time in that run (renderer, GPU process, browser); +webgl %: the layer with the WebGL calls it');
-  console.log('makes, of the frame.');
+  console.log('samples: the main thread\'s samples with a name (the rest is idle time, or native code without a name); of');
+  console.log('them, layer: wasm functions of fixedgl:: and the fgl entry points; program: the rest of the wasm; webgl:');
+  console.log('Emscripten\'s WebGL functions in kovaro.js and the WebGL methods they call; other: the page\'s scripts and the');
+  console.log('browser\'s named native code. layer ms: the layer\'s share times the main thread\'s processor time in the table');
+  console.log('above (measured without the profiler); % frame: of that run\'s renderer, GPU process and browser processor time;');
+  console.log('+webgl %: the layer with the WebGL calls it makes, of the frame.');
 }
 
 async function main() {
