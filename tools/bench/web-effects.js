@@ -156,6 +156,7 @@ function browserShares(before, after, frames) {
       if (main > busiestRenderer) {
         if (busiestRenderer >= 0) share.other += share.renderer;
         busiestRenderer = main;
+        share.rendererPid = pid;
         share.renderer = all;
         share.rendererMain = main;
       } else {
@@ -213,6 +214,19 @@ function hideCanvas() {
   });
 }
 
+// Where the compositor is software, it reads the shown canvas back in each commit: a synchronous
+// GL round trip from the renderer's main thread, which waits there until the GPU process has
+// drawn the frame.
+// Trace times are the monotonic clock's microseconds, as node's hrtime is in nanoseconds.
+function readBack(trace, rendererPid, frames, from, to) {
+  const [first, last] = [Number(from / 1000n), Number(to / 1000n)];
+  const reads = (trace.traceEvents || []).filter((e) => e.name === 'GLES2::ReadPixels' && e.ph === 'X' &&
+                                                  e.pid === rendererPid && e.tid === rendererPid &&
+                                                  e.ts >= first && e.ts <= last);
+  const sum = (key) => reads.reduce((total, e) => total + (e[key] || 0), 0) / 1000 / frames;
+  return { count: reads.length / frames, wall: sum('dur'), cpu: sum('tdur') };
+}
+
 async function answerDialog(page) {
   await page.waitForSelector('#dialog:not([hidden])', { timeout: 120000 });
   await page.click(RESOLUTION_640);
@@ -245,6 +259,8 @@ async function drawInBrowser(browser, url, effect, options, profile) {
     await page.goto(url + 'index.html?at=' + list.join(','));
     await answerDialog(page);
     await framesDrawn(page, WARM_UP_FRAMES + n);
+    // The GL client's trace events are few: tracing them costs next to nothing.
+    if (!profile) await page.tracing.start({ categories: ['gpu'] });
     if (profile) {
       await session.send('Profiler.enable');
       await session.send('Profiler.setSamplingInterval', { interval: PROFILE_INTERVAL_US });
@@ -257,10 +273,12 @@ async function drawInBrowser(browser, url, effect, options, profile) {
     const wallStart = process.hrtime.bigint();
     const load = loadAverage();
     const end = await framesDrawn(page, start.frames + n * cycles);
-    const wall = Number(process.hrtime.bigint() - wallStart) / NS_PER_MS;
+    const wallEnd = process.hrtime.bigint();
+    const wall = Number(wallEnd - wallStart) / NS_PER_MS;
     const after = snapshot(chromiumProcesses(browser.process().pid));
     const endMetrics = await session.send('Performance.getMetrics');
     const cpuProfile = profile ? (await session.send('Profiler.stop')).profile : null;
+    const trace = profile ? null : JSON.parse(Buffer.from(await page.tracing.stop()).toString('utf8'));
     const webglMethods = profile ? await page.evaluate(() => [WebGLRenderingContext, WebGL2RenderingContext]
       .flatMap((type) => Object.getOwnPropertyNames(type.prototype))) : [];
     const frames = end.frames - start.frames;
@@ -270,12 +288,13 @@ async function drawInBrowser(browser, url, effect, options, profile) {
       const value = (metrics) => metrics.metrics.find((m) => m.name === name).value;
       return (value(endMetrics) - value(startMetrics)) * 1000 / frames;
     };
+    const shares = browserShares(before, after, frames);
     const calls = {};
     for (const name of Object.keys(end.calls)) calls[name] = ((end.calls[name] || 0) - (start.calls[name] || 0)) / frames;
     return {
-      frames, wall: wall / frames, load, ...browserShares(before, after, frames),
+      frames, wall: wall / frames, load, ...shares, readback: trace ? readBack(trace, shares.rendererPid, frames, wallStart, wallEnd) : null,
       taskDuration: metric('TaskDuration'), scriptDuration: metric('ScriptDuration'),
-      timesAsListed: drawn.every((time, i) => time === expected[i]), calls, warnings, errors, cpuProfile, webglMethods,
+      timesAsListed: drawn.every((time, i) => time === expected[i]), drawn, expected, calls, warnings, errors, cpuProfile, webglMethods,
     };
   } finally {
     await page.close();
@@ -438,6 +457,10 @@ async function main() {
     const web = row.chromium;
     const calls = Object.entries(web.calls).map(([name, count]) => `${name} ${fixed(count, 2)}`).join(', ');
     const notes = [];
+    if (web.readback) {
+      notes.push(`the renderer's main thread read the framebuffer back ${fixed(web.readback.count, 2)} times a frame, waiting ` +
+                 `${fixed(web.readback.wall)} ms (wall) and working ${fixed(web.readback.cpu, 2)} ms there`);
+    }
     if (!web.timesAsListed) notes.push('the measured frames were not all drawn at the listed times');
     if (web.errors.length > 0) notes.push('console errors: ' + web.errors.join(' | '));
     if (web.warnings.length > 0) notes.push('console warnings: ' + [...new Set(web.warnings)].join(' | '));
