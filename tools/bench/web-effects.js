@@ -21,10 +21,15 @@
 //
 // With --profile-web DIR (a build linked with --profiling-funcs, so the wasm has function names),
 // each effect is drawn again there under V8's sampling profiler, and the renderer main thread's
-// busy samples are split: the layer (fixedgl:: and the fgl entry points), the rest of the
-// program's wasm, Emscripten's WebGL glue in kovaro.js, and everything else (the browser's own
-// code, garbage collection). The layer's milliseconds are its share of the samples times that
-// run's measured main-thread processor time.
+// samples with a name are split: the layer (fixedgl:: and the fgl entry points), the rest of the
+// program's wasm, Emscripten's WebGL glue in kovaro.js with the WebGL methods it calls, and the
+// rest (the page's scripts, the browser's named native code). The layer's milliseconds are its
+// share of those samples times the main thread's processor time measured without the profiler.
+//
+// In the measured run Chromium's trace ('gpu' category) gives the framebuffer read-backs on the
+// renderer's main thread: where the compositor is software it reads the shown canvas back each
+// frame. --hidden-canvas hides the canvas, which shows where the read-back comes from; the GPU
+// process then behaves differently, so it is no baseline for the read-back's cost.
 'use strict';
 const fs = require('node:fs');
 const os = require('node:os');
@@ -205,7 +210,7 @@ function pageHooks() {
 }
 
 // Drawn but never shown: where the compositor is software (as in headless Chromium here), it
-// reads a shown WebGL canvas back every frame; hidden, the cost of that is left out.
+// reads a shown WebGL canvas back every frame, a hidden one not.
 function hideCanvas() {
   document.addEventListener('DOMContentLoaded', () => {
     const style = document.createElement('style');
