@@ -72,6 +72,9 @@ function parseArguments(argv) {
       default: throw new Error('unknown option ' + argv[i]);
     }
   }
+  for (const folder of [options.web, ...options.profileWeb]) {
+    if (!fs.existsSync(path.join(folder, 'index.html'))) throw new Error(`no browser build in ${folder} (scripts/build.sh web)`);
+  }
   const unknown = options.effects.filter((name) => !EFFECTS.some(([known]) => known === name));
   if (unknown.length > 0) throw new Error('no effect named ' + unknown.join(', '));
   if (!(options.frames >= 1 && options.cycles >= 1 && options.profileCycles >= 1)) throw new Error('--frames and the cycles must be at least 1');
@@ -435,7 +438,13 @@ function printProfiles(rows) {
 }
 
 async function main() {
-  const options = parseArguments(process.argv.slice(2));
+  let options;
+  try {
+    options = parseArguments(process.argv.slice(2));
+  } catch (error) {
+    console.error('web-effects: ' + error.message);
+    process.exit(2);
+  }
   const effects = EFFECTS.filter(([name]) => options.effects.includes(name));
   console.log(`kovaro web-effects: ${os.cpus().length} cores, ${options.frames} frame times per effect, ` +
               `${options.cycles} measured cycles in the browser; load average ${loadAverage()} at the start`);
