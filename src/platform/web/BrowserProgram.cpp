@@ -35,9 +35,13 @@ void runOneFrame(void*) {
 
 // The page is going away: the last step sees the quit message and the run shuts down in its
 // order before the page is gone.
-const char* onPageClosing(int, const void*, void*) {
+void shutDownForClosing() {
     web::pageState().pageClosing = true;
     runOneFrame(nullptr);
+}
+
+const char* onPageClosing(int, const void*, void*) {
+    shutDownForClosing();
     return nullptr;  // no question to the viewer
 }
 
@@ -63,6 +67,10 @@ void returnToPage() { emscripten_exit_with_live_runtime(); }
 void endProgram(int exitCode) { emscripten_force_exit(exitCode); }
 
 }  // namespace platform
+
+// The page is hidden for good (closed, or left for another page), also where the browser does
+// not ask before closing (most phones): the run shuts down as on closing, if it still runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void kovaro_page_hidden_for_good() { platform::shutDownForClosing(); }
 
 // The page's test parameter: the clock starts at 0 when the program starts, and each frame is
 // drawn at the next of these times.
