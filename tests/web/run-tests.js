@@ -128,6 +128,19 @@ async function tappedPlaces(page) {
 
 const SONG_RATE = 44100;
 
+// In fullscreen a browser may keep the first Escape to leave fullscreen.
+async function endWithEscape(page) {
+  for (let tries = 0; tries < 3; tries++) {
+    await page.keyboard.press('Escape');
+    try {
+      return await waitForEnd(page, 5000);
+    } catch (error) {
+      // pressed again
+    }
+  }
+  return waitForEnd(page);
+}
+
 function assertCleanEnd(result, logName) {
   assert.equal(result.exitCode, 0);
   assert.equal(result.logs['loki.htm'], expectedLog(logName));
@@ -354,6 +367,82 @@ const cases = [
     await waitForEnd(page);
   }],
 
+  // "Yes" with the Fullscreen box asks the browser from the click; the page says what Escape
+  // does there, and in fullscreen the title is left alone.
+  ['"Yes" with Fullscreen puts the demo in fullscreen from the click', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: true, sound: false });
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'stage');
+    assert.match(await page.$eval('#stage-note', (note) => note.hidden ? '' : note.textContent),
+                 /In fullscreen the browser takes the first Escape to leave fullscreen: press it again to end the demo\./);
+    await page.waitForFunction(() => document.querySelector('#canvas').width === 640, { timeout: 60000 });
+    await nextFrames(page);
+    assert.doesNotMatch(await page.title(), TITLE);
+    await endWithEscape(page);
+  }, { browsers: ['chromium'] }],
+
+  // Where the browser refuses fullscreen, the demo plays in the page. Refused at once (a
+  // permissions policy, as a host or an embedding page may set), the program knows and keeps
+  // the title, as a desktop does in a popup; refused later, the request's answer comes after
+  // the click, and the demo plays in the page all the same.
+  ...[['a permissions policy', async (page, buildDir) => {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (!request.url().endsWith('/index.html')) return request.continue();
+      return request.respond({ status: 200, contentType: 'text/html; charset=utf-8',
+        headers: { 'Permissions-Policy': 'fullscreen=()' },
+        body: fs.readFileSync(path.join(buildDir, 'index.html')) });
+    });
+  }, true], ['the browser\'s answer to the request', async (page) => {
+    await page.evaluateOnNewDocument(() => {
+      Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('refused'));
+    });
+  }, false]].map(([refusal, refuse, titled]) => [`fullscreen refused by ${refusal}: the demo plays in the page`, async ({ page, url, buildDir }) => {
+    await refuse(page, buildDir);
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: true, sound: true });
+    await page.waitForFunction(() => document.querySelector('#canvas').clientWidth === 640, { timeout: 60000 });
+    await nextFrames(page);
+    await nextFrames(page);
+    const shown = await page.evaluate(() => ({
+      fullscreen: document.fullscreenElement, stage: document.querySelector('#stage').hidden,
+      size: [document.querySelector('#canvas').clientWidth, document.querySelector('#canvas').clientHeight] }));
+    assert.deepEqual(shown, { fullscreen: null, stage: false, size: [640, 480] });
+    if (titled) await waitForTitle(page);
+    await page.keyboard.press('Escape');
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+  }, { browsers: ['chromium'] }]),
+
+  // Touch alone: taps choose and start; no key and no mouse.
+  ['on a touch screen alone, tapping "Yes" starts the demo', async ({ page, url }) => {
+    await page.setViewport({ width: 1280, height: 1024, hasTouch: true, isMobile: false });
+    await openDialog(page, url);
+    for (const control of ['#control-1021', FULLSCREEN]) await (await page.$(control)).tap();
+    assert.deepEqual(await page.$$eval(['#control-1021', FULLSCREEN, SOUND].join(','),
+      (inputs) => inputs.map((input) => input.checked)), [true, false, true]);
+    await (await page.$(YES)).tap();
+    await waitForTitle(page, (elapsed) => elapsed > 0.5);
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [640, 480]);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
+    await waitForEnd(page);
+  }],
+
+  // Closing the page or leaving it ends the run in its order, as Escape does: the same log,
+  // no leaks, and the shutdown's last line on the console (the a-umlaut shown as such). The
+  // browser fires pagehide then; here it is sent, since nothing a page being left prints or
+  // keeps reaches the test.
+  ['leaving the page ends the demo in its order', async ({ page, url }) => {
+    const lines = [];
+    page.on('console', (message) => lines.push(message.text()));
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page, (elapsed) => elapsed > 0.5);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+    await assertEndOffered(page, ['loki.htm', 'memleaks.log']);
+    assert.ok(lines.includes('List Error: (Node)head = NULL, lista on jo tyhjä'), lines.join('\n'));
+  }],
   ['without sound the demo runs on the timer', async ({ page, url }) => {
     await openDialog(page, url);
     await answer(page, { resolution: '#control-1021', fullscreen: false, sound: false });
@@ -406,6 +495,7 @@ async function main() {
   }
   const only = process.env.KOVARO_WEB_TEST_FILTER;
   const server = await startServer(path.resolve(buildDir));
+  const servedDir = path.resolve(buildDir);
   let browser;
   let passed = 0, failed = 0;
   try {
@@ -415,7 +505,7 @@ async function main() {
       if (options.browsers && !options.browsers.includes(browserKind)) continue;
       const { page, errors } = await openPage(browser);
       try {
-        await run({ page, url: server.url + 'index.html', browser, browserKind, buildDir });
+        await run({ page, url: server.url + 'index.html', browser, browserKind, buildDir: servedDir });
         if (!options.allowErrors) assert.deepEqual(errors, [], 'console errors');
         passed++;
         console.log(`ok ${name}`);

@@ -40,11 +40,6 @@ void shutDownForClosing() {
     runOneFrame(nullptr);
 }
 
-const char* onPageClosing(int, const void*, void*) {
-    shutDownForClosing();
-    return nullptr;  // no question to the viewer
-}
-
 }  // namespace
 
 void runFrameLoop(FrameStep step, LoopEnded ended, void* user) {
@@ -52,7 +47,6 @@ void runFrameLoop(FrameStep step, LoopEnded ended, void* user) {
     page.frameStep = step;
     page.loopEnded = ended;
     page.loopUser = user;
-    emscripten_set_beforeunload_callback(nullptr, onPageClosing);
     // Once per frame the browser shows; a hidden tab draws nothing, and the next frame shown
     // is drawn at the clock's time then.
     constexpr int kBrowserFrameRate = 0;
@@ -68,8 +62,9 @@ void endProgram(int exitCode) { emscripten_force_exit(exitCode); }
 
 }  // namespace platform
 
-// The page is hidden for good (closed, or left for another page), also where the browser does
-// not ask before closing (most phones): the run shuts down as on closing, if it still runs.
+// The page is hidden for good: closed, or left for another page. The page calls this from its
+// pagehide handler, which every browser runs, also where none asks before closing (phones),
+// and which takes the exit that ends the run.
 extern "C" EMSCRIPTEN_KEEPALIVE void kovaro_page_hidden_for_good() { platform::shutDownForClosing(); }
 
 // The page's test parameter: the clock starts at 0 when the program starts, and each frame is
