@@ -298,7 +298,7 @@
   $('play-again').addEventListener('click', function () { location.reload(); });
   // Closing the page or leaving it ends the demo as Escape does, logs and all.
   window.addEventListener('pagehide', function () {
-    if (Module.calledRun && !programEnded) callProgram(function () { Module._kovaro_page_hidden_for_good(); });
+    if (Module && Module.calledRun && !programEnded) callProgram(function () { Module._kovaro_page_hidden_for_good(); });
   });
 
   if (!hasWebGL2()) {
