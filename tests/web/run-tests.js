@@ -70,6 +70,77 @@ async function waitForTitle(page, test = () => true) {
   }
 }
 
+async function sendKeys(page, keys) {
+  await page.evaluate((keys) => {
+    const send = (type, key) => document.dispatchEvent(
+      new KeyboardEvent(type, { key, shiftKey: keys.includes('Shift'), bubbles: true }));
+    keys.forEach((key) => send('keydown', key));
+    [...keys].reverse().forEach((key) => send('keyup', key));
+  }, keys);
+}
+
+const nextFrames = (page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// A tap on what the script processor hands Web Audio: each buffer's left channel, with the
+// page's time when it was handed over.
+async function tapMusic(page) {
+  await page.evaluate(() => {
+    const node = Module.kovaroAudio.node;
+    const play = node.onaudioprocess;
+    window.kovaroTap = [];
+    node.onaudioprocess = (event) => {
+      play(event);
+      window.kovaroTap.push({ at: performance.now(), left: event.outputBuffer.getChannelData(0).slice() });
+    };
+  });
+}
+
+const tappedCount = (page) => page.evaluate(() => window.kovaroTap.length);
+
+async function waitForTapped(page, count) {
+  await page.waitForFunction((count) => window.kovaroTap.length >= count, { timeout: 60000 }, count);
+}
+
+// Where in the song, as the page decoded it, each tapped buffer comes from: its first frame,
+// found by a run of its 16-bit samples (what the program reads) that occurs once in the whole
+// song, taken past the first frames, which a seek cross-fades from the sound before.
+async function tappedPlaces(page) {
+  return page.evaluate(() => {
+    const PROBE_START = 1024, PROBE_LENGTH = 128;
+    const toSample = (x) => Math.max(-32768, Math.min(32767, Math.round(x * 32768)));
+    window.kovaroSong = window.kovaroSong || Int16Array.from(Module.kovaroMusic.left, toSample);
+    const song = window.kovaroSong;
+    const place = (left) => {
+      const probe = Array.from(left.subarray(PROBE_START, PROBE_START + PROBE_LENGTH), toSample);
+      if (probe.every((sample) => sample === probe[0])) return null;
+      const found = [];
+      search: for (let i = 0; i + PROBE_LENGTH <= song.length; i++) {
+        if (song[i] !== probe[0]) continue;
+        for (let k = 1; k < PROBE_LENGTH; k++) if (song[i + k] !== probe[k]) continue search;
+        found.push(i - PROBE_START);
+      }
+      return found.length === 1 ? found[0] : null;
+    };
+    return window.kovaroTap.map(({ at, left }) => ({ at, frames: left.length, first: place(left) }));
+  });
+}
+
+const SONG_RATE = 44100;
+
+// In fullscreen a browser may keep the first Escape to leave fullscreen.
+async function endWithEscape(page) {
+  for (let tries = 0; tries < 3; tries++) {
+    await page.keyboard.press('Escape');
+    try {
+      return await waitForEnd(page, 5000);
+    } catch (error) {
+      // pressed again
+    }
+  }
+  return waitForEnd(page);
+}
+
 function assertCleanEnd(result, logName) {
   assert.equal(result.exitCode, 0);
   assert.equal(result.logs['loki.htm'], expectedLog(logName));
@@ -161,6 +232,217 @@ const cases = [
     // with puppeteer's clicks on a virtual display, where it has no sound device).
   }, { browsers: ['chromium'] }],
 
+  // The music is the demo's clock: a seek moves what is heard. The buffer handed to Web Audio
+  // after the seek comes from the song one step from the place heard at the key, which is
+  // behind the end of what was handed over by what the output holds (measured here: 260 to
+  // 300 ms, the script processor's own buffers and the one in front) and by up to a quarter
+  // second more, by which the clock may trail the output while it catches up gently.
+  ...[['Right', ['ArrowRight'], 500], ['Shift+Right', ['Shift', 'ArrowRight'], 5000], ['Left', ['ArrowLeft'], -500]]
+    .map(([name, keys, step]) => [`${name} seeks the music`, async ({ page, url }) => {
+      await openDialog(page, url);
+      await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+      await waitForTitle(page, (elapsed) => elapsed > 2);
+      await tapMusic(page);
+      await waitForTapped(page, 3);
+      const before = await tappedCount(page);
+      await sendKeys(page, keys);
+      await waitForTapped(page, before + 3);
+      const places = await tappedPlaces(page);
+      const jumps = [];
+      for (let i = 1; i < places.length; i++) {
+        const expected = places[i - 1].first + places[i - 1].frames;
+        assert.ok(places[i].first !== null && places[i - 1].first !== null, 'a buffer not found in the song');
+        if (places[i].first !== expected) jumps.push({ index: i, ms: (places[i].first - expected) * 1000 / SONG_RATE });
+      }
+      assert.equal(jumps.length, 1, 'jumps: ' + JSON.stringify(jumps));
+      assert.ok(jumps[0].index >= before, 'the music jumped before the key');
+      const HELD_MS = 600;
+      assert.ok(jumps[0].ms > step - HELD_MS && jumps[0].ms <= step, `the music moved ${jumps[0].ms} ms`);
+      await page.keyboard.press('Escape');
+      await waitForEnd(page);
+    }, { browsers: ['chromium'] }]),
+
+  // Held back by the browser (Firefox on this machine, and here a test hook in any browser:
+  // the context suspended and every resume turned away), the music's clock runs on the page's
+  // timer: seeked to 11 s before the end, the demo reaches its end by itself, with no lost-output
+  // row, since the sound may still start.
+  ['while the browser holds the sound back, the music\'s clock runs on and the demo ends by itself', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page);
+    await page.evaluate(async () => {
+      const context = Module.kovaroAudio.context;
+      context.resume = () => Promise.resolve();
+      await context.suspend();
+    });
+    assert.equal(await page.$eval('#sound-note', (note) => note.hidden), false);
+    assert.equal(await page.evaluate(() => Module.kovaroAudio.context.state), 'suspended');
+    const SEEKS = 37;  // 185 s of the 196 s timeline: the clock must run 11 s more
+    for (let i = 0; i < SEEKS && await page.evaluate(() => window.kovaroResult === undefined); i++) {
+      await sendKeys(page, ['Shift', 'ArrowRight']);
+      await nextFrames(page);
+    }
+    const result = await waitForEnd(page, 60000);
+    assertCleanEnd(result, 'loki-accept.htm');
+  }],
+
+  // Suspended after the start (a test hook; nothing resumes it but a click on the page's note)
+  // and resumed by that click, the music goes on from where the clock ran to meanwhile: the
+  // distance in the song between the last buffer before and the first after is the time between
+  // them, give or take the buffers the output holds and a slow frame.
+  ['a suspended sound keeps the clock running, and a click resumes the music from there', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page, (elapsed) => elapsed > 1);
+    await tapMusic(page);
+    await waitForTapped(page, 3);
+    await page.evaluate(() => Module.kovaroAudio.context.suspend());
+    const before = await tappedCount(page);
+    const HOLD_MS = 4000;
+    await new Promise((resolve) => setTimeout(resolve, HOLD_MS));
+    assert.equal(await page.$eval('#sound-note', (note) => note.hidden), false);
+    await page.click('#sound-note');
+    await page.waitForFunction(() => Module.kovaroAudio.context.state === 'running', { timeout: 10000 });
+    await waitForTapped(page, before + 2);
+    const places = await tappedPlaces(page);
+    const [last, next] = [places[before - 1], places[before]];
+    assert.ok(last.first !== null && next.first !== null, 'a buffer not found in the song');
+    const heardSeconds = (next.first - last.first) / SONG_RATE;
+    const realSeconds = (next.at - last.at) / 1000;
+    assert.ok(realSeconds >= HOLD_MS / 1000);
+    assert.ok(heardSeconds >= realSeconds - 1.5 && heardSeconds <= realSeconds + 0.5,
+              `the song moved ${heardSeconds} s in ${realSeconds} s`);
+    await page.keyboard.press('Escape');
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+  }, { browsers: ['chromium'] }],
+
+  // Closed by the browser, the sound is lost for good: the log says so once and the demo goes
+  // on, on the clock the page's timer keeps.
+  ['a sound closed by the browser is reported lost once, and the demo goes on', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page);
+    await page.evaluate(() => Module.kovaroAudio.context.close());
+    const start = await waitForTitle(page);
+    await waitForTitle(page, (elapsed) => elapsed > start + 1);
+    await page.keyboard.press('Escape');
+    const result = await waitForEnd(page);
+    const rows = result.logs['loki.htm'].split('Sound output lost: the demo goes on without sound').length - 1;
+    assert.equal(rows, 1);
+  }],
+
+  // A hidden tab draws nothing (no animation frames) but the music and the clock go on: the
+  // title after coming back is at least the hidden time further, and so is the music.
+  ['a hidden page keeps the music and the clock going; frames resume at their time', async ({ page, url, browser, browserKind }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page, (elapsed) => elapsed > 1);
+    const hearsMusic = browserKind === 'chromium';  // Firefox here holds the sound back
+    if (hearsMusic) await tapMusic(page);
+    const shown = await waitForTitle(page);
+    const hiddenAt = Date.now();
+    const other = await browser.newPage();
+    try {
+      await other.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000 });
+      const count = hearsMusic ? await tappedCount(page) : 0;
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+      if (hearsMusic) assert.ok(await tappedCount(page) > count, 'no music while hidden');
+    } finally {
+      await other.close();
+    }
+    await page.bringToFront();
+    await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 10000 });
+    const hiddenSeconds = (Date.now() - hiddenAt) / 1000;
+    const after = await waitForTitle(page, (elapsed) => elapsed !== shown);
+    assert.ok(after >= shown + hiddenSeconds - 1, `title from ${shown} to ${after} over ${hiddenSeconds} s`);
+    if (hearsMusic) {
+      const places = await tappedPlaces(page);
+      const [first, last] = [places[0], places[places.length - 1]];
+      const heardSeconds = (last.first - first.first) / SONG_RATE;
+      assert.ok(heardSeconds >= (last.at - first.at) / 1000 - 1, `the song moved ${heardSeconds} s`);
+      assert.ok(heardSeconds >= hiddenSeconds - 1);
+    }
+    await page.keyboard.press('Escape');
+    await waitForEnd(page);
+  }],
+
+  // "Yes" with the Fullscreen box asks the browser from the click; the page says what Escape
+  // does there, and in fullscreen the title is left alone.
+  ['"Yes" with Fullscreen puts the demo in fullscreen from the click', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: true, sound: false });
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'stage');
+    assert.match(await page.$eval('#stage-note', (note) => note.hidden ? '' : note.textContent),
+                 /In fullscreen the browser takes the first Escape to leave fullscreen: press it again to end the demo\./);
+    await page.waitForFunction(() => document.querySelector('#canvas').width === 640, { timeout: 60000 });
+    await nextFrames(page);
+    assert.doesNotMatch(await page.title(), TITLE);
+    await endWithEscape(page);
+  }, { browsers: ['chromium'] }],
+
+  // Where the browser refuses fullscreen, the demo plays in the page. Refused at once (a
+  // permissions policy, as a host or an embedding page may set), the program knows and keeps
+  // the title, as a desktop does in a popup; refused later, the request's answer comes after
+  // the click, and the demo plays in the page all the same.
+  ...[['a permissions policy', async (page, buildDir) => {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (!request.url().endsWith('/index.html')) return request.continue();
+      return request.respond({ status: 200, contentType: 'text/html; charset=utf-8',
+        headers: { 'Permissions-Policy': 'fullscreen=()' },
+        body: fs.readFileSync(path.join(buildDir, 'index.html')) });
+    });
+  }, true], ['the browser\'s answer to the request', async (page) => {
+    await page.evaluateOnNewDocument(() => {
+      Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('refused'));
+    });
+  }, false]].map(([refusal, refuse, titled]) => [`fullscreen refused by ${refusal}: the demo plays in the page`, async ({ page, url, buildDir }) => {
+    await refuse(page, buildDir);
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: true, sound: true });
+    await page.waitForFunction(() => document.querySelector('#canvas').clientWidth === 640, { timeout: 60000 });
+    await nextFrames(page);
+    await nextFrames(page);
+    const shown = await page.evaluate(() => ({
+      fullscreen: document.fullscreenElement, stage: document.querySelector('#stage').hidden,
+      size: [document.querySelector('#canvas').clientWidth, document.querySelector('#canvas').clientHeight] }));
+    assert.deepEqual(shown, { fullscreen: null, stage: false, size: [640, 480] });
+    if (titled) await waitForTitle(page);
+    await page.keyboard.press('Escape');
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+  }, { browsers: ['chromium'] }]),
+
+  // Touch alone: taps choose and start; no key and no mouse.
+  ['on a touch screen alone, tapping "Yes" starts the demo', async ({ page, url }) => {
+    await page.setViewport({ width: 1280, height: 1024, hasTouch: true, isMobile: false });
+    await openDialog(page, url);
+    for (const control of ['#control-1021', FULLSCREEN]) await (await page.$(control)).tap();
+    assert.deepEqual(await page.$$eval(['#control-1021', FULLSCREEN, SOUND].join(','),
+      (inputs) => inputs.map((input) => input.checked)), [true, false, true]);
+    await (await page.$(YES)).tap();
+    await waitForTitle(page, (elapsed) => elapsed > 0.5);
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [640, 480]);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
+    await waitForEnd(page);
+  }],
+
+  // Closing the page or leaving it ends the run in its order, as Escape does: the same log,
+  // no leaks, and the shutdown's last line on the console (the a-umlaut shown as such). The
+  // browser fires pagehide then; here it is sent, since nothing a page being left prints or
+  // keeps reaches the test.
+  ['leaving the page ends the demo in its order', async ({ page, url }) => {
+    const lines = [];
+    page.on('console', (message) => lines.push(message.text()));
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page, (elapsed) => elapsed > 0.5);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+    await assertEndOffered(page, ['loki.htm', 'memleaks.log']);
+    assert.ok(lines.includes('List Error: (Node)head = NULL, lista on jo tyhjä'), lines.join('\n'));
+  }],
   ['without sound the demo runs on the timer', async ({ page, url }) => {
     await openDialog(page, url);
     await answer(page, { resolution: '#control-1021', fullscreen: false, sound: false });
@@ -178,12 +460,7 @@ const cases = [
       await openDialog(page, url + '?at=20000');
       await answer(page, { resolution: '#control-1021', fullscreen: false, sound: false });
       await waitForTitle(page, (elapsed) => elapsed === 20);
-      await page.evaluate((keys) => {
-        const send = (type, key) => document.dispatchEvent(
-          new KeyboardEvent(type, { key, shiftKey: keys.includes('Shift'), bubbles: true }));
-        keys.forEach((key) => send('keydown', key));
-        [...keys].reverse().forEach((key) => send('keyup', key));
-      }, keys);
+      await sendKeys(page, keys);
       assert.equal(await waitForTitle(page, (elapsed) => elapsed !== 20), seconds);
       await page.keyboard.press('Escape');
       await waitForEnd(page);
@@ -218,6 +495,7 @@ async function main() {
   }
   const only = process.env.KOVARO_WEB_TEST_FILTER;
   const server = await startServer(path.resolve(buildDir));
+  const servedDir = path.resolve(buildDir);
   let browser;
   let passed = 0, failed = 0;
   try {
@@ -227,7 +505,7 @@ async function main() {
       if (options.browsers && !options.browsers.includes(browserKind)) continue;
       const { page, errors } = await openPage(browser);
       try {
-        await run({ page, url: server.url + 'index.html' });
+        await run({ page, url: server.url + 'index.html', browser, browserKind, buildDir: servedDir });
         if (!options.allowErrors) assert.deepEqual(errors, [], 'console errors');
         passed++;
         console.log(`ok ${name}`);

@@ -97,8 +97,10 @@ void AudioDevice::unlock() {}
 // The page plays a buffer after the one being filled.
 int AudioDevice::latencyFrames() const { return bufferFrames_; }
 
-// Web Audio reports no lost output: a context whose device goes away keeps its own clock.
-bool AudioDevice::outputLost() const { return false; }
+// Lost once the browser has closed the context. One held back until the viewer's click is not:
+// the page asks for that click, and the sound starts then; meanwhile the page's timer pulls the
+// fills at the output's pace, as for a lost output.
+bool AudioDevice::outputLost() const { return backend_ != nullptr && kovaro_page_audio_lost() != 0; }
 
 }  // namespace platform
 

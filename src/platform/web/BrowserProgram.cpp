@@ -35,10 +35,9 @@ void runOneFrame(void*) {
 
 // The page is going away: the last step sees the quit message and the run shuts down in its
 // order before the page is gone.
-const char* onPageClosing(int, const void*, void*) {
+void shutDownForClosing() {
     web::pageState().pageClosing = true;
     runOneFrame(nullptr);
-    return nullptr;  // no question to the viewer
 }
 
 }  // namespace
@@ -48,7 +47,6 @@ void runFrameLoop(FrameStep step, LoopEnded ended, void* user) {
     page.frameStep = step;
     page.loopEnded = ended;
     page.loopUser = user;
-    emscripten_set_beforeunload_callback(nullptr, onPageClosing);
     // Once per frame the browser shows; a hidden tab draws nothing, and the next frame shown
     // is drawn at the clock's time then.
     constexpr int kBrowserFrameRate = 0;
@@ -63,6 +61,11 @@ void returnToPage() { emscripten_exit_with_live_runtime(); }
 void endProgram(int exitCode) { emscripten_force_exit(exitCode); }
 
 }  // namespace platform
+
+// The page is hidden for good: closed, or left for another page. The page calls this from its
+// pagehide handler, which every browser runs, also where none asks before closing (phones),
+// and which takes the exit that ends the run.
+extern "C" EMSCRIPTEN_KEEPALIVE void kovaro_page_hidden_for_good() { platform::shutDownForClosing(); }
 
 // The page's test parameter: the clock starts at 0 when the program starts, and each frame is
 // drawn at the next of these times.

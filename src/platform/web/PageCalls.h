@@ -27,5 +27,6 @@ void kovaro_page_music_close();
 int kovaro_page_audio_open(void* device, int rate, int channels, int bufferFrames,
                            int16_t* samples);
 void kovaro_page_audio_pause(int paused);
+int kovaro_page_audio_lost();
 void kovaro_page_audio_close();
 }

@@ -64,13 +64,17 @@ mergeInto(LibraryManager.library, {
   kovaro_page_music_close: function () {},
 
   // One audio context at the rate asked for; a script processor pulls each buffer from the
-  // program on the page's main thread.
+  // program on the page's main thread. While the context does not run (held back until a click
+  // the browser counts as the viewer's, or closed by the browser), the page's timer pulls the
+  // buffers instead, at the pace the output would play them, and drops them: the music is the
+  // demo's clock, and a clock whose fills stop stands still. Once the context runs, the script
+  // processor goes on from the same place in the music.
   kovaro_page_audio_open: function (device, rate, channels, bufferFrames, samples) {
     var audio;
     try {
       var context = new AudioContext({ sampleRate: rate });
       var node = context.createScriptProcessor(bufferFrames, 0, channels);
-      audio = { context: context, node: node, paused: true };
+      audio = { context: context, node: node, paused: true, timer: 0, timerStart: null, timerFrames: 0 };
     } catch (error) {
       console.warn('No sound: ' + error);
       return 0;
@@ -89,10 +93,35 @@ mergeInto(LibraryManager.library, {
         for (var i = 0; i < frames; i++) data[i] = HEAP16[first + i * channels + ch] / 32768;
       }
     };
+    // A device holds one buffer in front of what is heard. A late tick (a hidden tab's timers
+    // are slowed) catches up on every buffer it owes.
+    var pullOnTimer = function () {
+      if (audio.paused || audio.context.state === 'running') {
+        audio.timerStart = null;
+        return;
+      }
+      var now = performance.now();
+      if (audio.timerStart === null) {
+        audio.timerStart = now;
+        audio.timerFrames = 0;
+      }
+      var due = (now - audio.timerStart) * rate / 1000 + bufferFrames;
+      while (audio.timerFrames < due) {
+        _kovaro_audio_pull(device, bufferFrames);
+        audio.timerFrames += bufferFrames;
+      }
+    };
+    audio.timer = setInterval(pullOnTimer, bufferFrames / rate * 1000 / 2);
     audio.node.connect(audio.context.destination);
     Module.kovaroPage.keepAudioRunning(audio.context);
     Module.kovaroAudio = audio;
     return 1;
+  },
+  // Closed by the browser, not by the program: nothing will be heard again. A context that is
+  // held back or interrupted can still start or come back.
+  kovaro_page_audio_lost: function () {
+    var audio = Module.kovaroAudio;
+    return audio && audio.context.state === 'closed' ? 1 : 0;
   },
   kovaro_page_audio_pause: function (paused) {
     if (Module.kovaroAudio) Module.kovaroAudio.paused = paused !== 0;
@@ -100,9 +129,10 @@ mergeInto(LibraryManager.library, {
   kovaro_page_audio_close: function () {
     var audio = Module.kovaroAudio;
     if (!audio) return;
+    clearInterval(audio.timer);
     audio.node.onaudioprocess = null;
     audio.node.disconnect();
-    audio.context.close();
+    if (audio.context.state !== 'closed') audio.context.close();
     Module.kovaroAudio = null;
   },
 });

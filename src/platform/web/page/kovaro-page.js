@@ -212,20 +212,18 @@
   }
 
   // A browser may keep audio suspended until a click on the page that it counts as the
-  // viewer's (Firefox may not count the dialog's): the page asks for one, since the music is
-  // the demo's clock and stands still until then.
+  // viewer's (Firefox may not count the dialog's), or suspend it later: the page asks for a
+  // click while it is. The music is the demo's clock, which runs on the page's timer meanwhile.
   function keepAudioRunning(context) {
-    if (context.state === 'running') return;
     var note = $('sound-note');
-    var resume = function () { context.resume(); };
-    context.onstatechange = function () {
-      note.hidden = context.state !== 'suspended';
-    };
-    note.hidden = false;
+    var resume = function () { if (context.state === 'suspended') context.resume(); };
+    var showNote = function () { note.hidden = context.state !== 'suspended'; };
+    context.addEventListener('statechange', showNote);
     note.addEventListener('click', resume);
     document.addEventListener('click', resume);
     document.addEventListener('keydown', resume);
-    context.resume();
+    showNote();
+    resume();
   }
 
   function showMessage(caption, text) {
@@ -259,7 +257,10 @@
     return logs;
   }
 
+  var programEnded = false;
+
   function showEnd(exitCode) {
+    programEnded = true;
     if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
     $('stage').hidden = true;
     $('stage-note').hidden = true;
@@ -295,6 +296,10 @@
     showFailure('Error: ' + event.reason);
   });
   $('play-again').addEventListener('click', function () { location.reload(); });
+  // Closing the page or leaving it ends the demo as Escape does, logs and all.
+  window.addEventListener('pagehide', function () {
+    if (Module && Module.calledRun && !programEnded) callProgram(function () { Module._kovaro_page_hidden_for_good(); });
+  });
 
   if (!hasWebGL2()) {
     showFailure('This browser offers no WebGL 2, which the demo draws with. ' +
