@@ -136,6 +136,31 @@ const cases = [
     await assertEndOffered(page, ['loki.htm', 'memleaks.log']);
   }],
 
+  // The dialog does not wait for the music's decoding: a "Yes" given before it ends waits,
+  // showing the progress, and then starts the demo with the music. The decoding is held here
+  // until the test lets it go.
+  ['"Yes" before the music is decoded waits for the decoding, then starts the demo', async ({ page, url }) => {
+    await page.evaluateOnNewDocument(() => {
+      const decode = BaseAudioContext.prototype.decodeAudioData;
+      const held = new Promise((resolve) => { window.releaseDecoding = resolve; });
+      BaseAudioContext.prototype.decodeAudioData = function (...args) {
+        const decoded = decode.apply(this, args);
+        return held.then(() => decoded);
+      };
+    });
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    const shown = () => page.evaluate(() => ({
+      dialog: !document.getElementById('dialog').hidden, loading: !document.getElementById('loading').hidden,
+      text: document.getElementById('loading-text').textContent, stage: !document.getElementById('stage').hidden }));
+    assert.deepEqual(await shown(), { dialog: false, loading: true, text: 'Decoding the music…', stage: false });
+    await page.evaluate(() => window.releaseDecoding());
+    await waitForTitle(page);
+    assert.deepEqual(await shown(), { dialog: false, loading: false, text: 'Decoding the music…', stage: true });
+    await page.keyboard.press('Escape');
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+  }],
+
   // The song is 44.1 kHz: played at its own rate, nothing is resampled on the way.
   ['"Yes" with sound starts the music from the click at the song\'s own rate', async ({ page, url }) => {
     await openDialog(page, url);
