@@ -141,6 +141,7 @@ function steps(m) {
     ['navigation start to dialog shown', m.dialogShow[1]],
     ['"Yes" click to first frame', m.firstFrame - m.yesClick],
     ['both together', m.dialogShow[1] + m.firstFrame - m.yesClick],
+    ['navigation start to first frame ("Yes" clicked at once)', m.firstFrame],
     ['first frame had "Yes" come when the music was decoded',
      Math.max(m.dialogShow[1], m.decodeAudio ? m.decodeAudio[1] : 0) + m.firstFrame - m.dialogCommand[0]],
     ['  kovaro.js downloaded at', resource('kovaro.js')[1]],
@@ -148,6 +149,8 @@ function steps(m) {
     ['  wasm compile and instantiate (with its download)', span(m.wasmInstantiate)],
     ['  kovaro.data download', resource('kovaro.data')[1] - resource('kovaro.data')[0]],
     ['  kovaro.data downloaded at', resource('kovaro.data')[1]],
+    ['  song.mp3 download', resource('song.mp3')[1] - resource('song.mp3')[0]],
+    ['  song.mp3 downloaded at', resource('song.mp3')[1]],
     ['  runtime ready at', m.runtimeReady],
     ['  music decodeAudioData', span(m.decodeAudio)],
     ['  music decoded at', m.decodeAudio ? m.decodeAudio[1] : NaN],
@@ -221,8 +224,9 @@ async function main() {
   const kib = (bytes) => (bytes / 1024).toFixed(1) + ' KiB';
   console.log(`load before: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')} on ${os.cpus().length} cores`);
   console.log('gzipped (level 9): ' + program.map((f) => `${f} ${kib(gzipSize(path.join(folder, f)))}`).join(', '));
-  console.log(`program without its data: ${kib(program.reduce((s, f) => s + gzipSize(path.join(folder, f)), 0))} gzipped; ` +
-              `kovaro.data ${kib(fs.statSync(path.join(folder, 'kovaro.data')).size)}, ${kib(gzipSize(path.join(folder, 'kovaro.data')))} gzipped`);
+  console.log(`program without its data: ${kib(program.reduce((s, f) => s + gzipSize(path.join(folder, f)), 0))} gzipped`);
+  const data = ['kovaro.data', 'sound/song.mp3'].filter((f) => fs.existsSync(path.join(folder, f)));
+  console.log('data: ' + data.map((f) => `${f} ${kib(fs.statSync(path.join(folder, f)).size)} (${kib(gzipSize(path.join(folder, f)))} gzipped)`).join(', '));
 
   const server = await startServer(folder);
   const browser = await launchBrowser('chromium');
