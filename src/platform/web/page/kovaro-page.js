@@ -89,36 +89,28 @@
     setProgress('Downloading the demo…', total > 0 ? Math.min(loaded / total, 1) : undefined);
   }
 
-  // Resolves with the file's bytes, counting them into the bar as they come.
+  // Resolves with the file's bytes, counting them into the bar as they come. The request
+  // assembles them itself: no work on the page's thread per piece received.
   function download(url, counts) {
-    return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      counts[1] = Number(response.headers.get('Content-Length')) || 0;
-      var reader = response.body.getReader();
-      var chunks = [];
-      var size = 0;
-      var read = function () {
-        return reader.read().then(function (step) {
-          if (step.done) return joined(chunks, size);
-          chunks.push(step.value);
-          size += step.value.length;
-          counts[0] += step.value.length;
-          showDownloads();
-          return read();
-        });
+    return new Promise(function (resolve, reject) {
+      var request = new XMLHttpRequest();
+      request.open('GET', url);
+      request.responseType = 'arraybuffer';
+      request.onprogress = function (event) {
+        counts[0] = event.loaded;
+        if (event.lengthComputable) counts[1] = event.total;
+        showDownloads();
       };
-      return read();
+      request.onload = function () {
+        if (request.status >= 200 && request.status < 300) {
+          resolve(new Uint8Array(request.response));
+        } else {
+          reject(new Error(request.status + ' ' + request.statusText));
+        }
+      };
+      request.onerror = function () { reject(new Error('network error')); };
+      request.send();
     });
-  }
-
-  function joined(chunks, size) {
-    var bytes = new Uint8Array(size);
-    var offset = 0;
-    chunks.forEach(function (chunk) {
-      bytes.set(chunk, offset);
-      offset += chunk.length;
-    });
-    return bytes;
   }
 
   // Decoded at the file's own rate: a context of another rate would resample it.
