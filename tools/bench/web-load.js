@@ -53,7 +53,10 @@ function instrument() {
     if (event.target && event.target.id === 'control-1000') marks.yesClick = now();
   }, true);
   new MutationObserver(() => {
-    if (marks.firstFrame === undefined && /^Time elapsed:/.test(document.title)) marks.firstFrame = now();
+    if (marks.firstFrame === undefined && /^Time elapsed:/.test(document.title)) {
+      marks.firstFrame = now();
+      marks.heapMiB = window.Module.HEAPU8.length / 1048576;
+    }
   }).observe(document, { subtree: true, childList: true, characterData: true });
 
   // The page's Module: the program's calls are wrapped once the runtime is there.
@@ -152,17 +155,20 @@ function steps(m) {
     ['  song.mp3 download', resource('song.mp3')[1] - resource('song.mp3')[0]],
     ['  song.mp3 downloaded at', resource('song.mp3')[1]],
     ['  runtime ready at', m.runtimeReady],
+    ['  music decoding started at', m.decodeAudio ? m.decodeAudio[0] : NaN],
     ['  music decodeAudioData', span(m.decodeAudio)],
     ['  music decoded at', m.decodeAudio ? m.decodeAudio[1] : NaN],
     ['  main() to dialog shown', m.main ? m.dialogShow[1] - m.main[0] : NaN],
     ['  main() started at', m.main ? m.main[0] : NaN],
     ['  click to "Yes" handler start', m.dialogCommand[0] - m.yesClick],
+    ['  "Yes" handler start to first frame', m.firstFrame - m.dialogCommand[0]],
     ['  handler start to canvas shown (window)', m.showCanvas[1] - m.dialogCommand[0]],
     ['  canvas to "Uploading textures" (pictures, effects made)', uploading - m.showCanvas[1]],
     ['  uploads, font, sound, music opened', soundReady - uploading],
     ['  rest of the "Yes" handler', m.dialogCommand[1] - soundReady],
     ['  texImage2D calls (time in them)', m.texImage.ms],
     ['  handler end to first frame', m.firstFrame - m.dialogCommand[1]],
+    ['  program memory at the first frame, MiB', m.heapMiB],
   ];
 }
 
