@@ -161,6 +161,21 @@ const cases = [
     assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
   }],
 
+  // The music is a file of its own beside the program: without it the page says so and the
+  // program does not start.
+  ['a music file that does not load is shown as text in the page', async ({ page, url }) => {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/sound/song.mp3')) request.respond({ status: 404, body: '' });
+      else request.continue();
+    });
+    await page.goto(url);
+    await page.waitForSelector('#failure:not([hidden])', { timeout: 120000 });
+    assert.match(await page.$eval('#failure', (e) => e.textContent),
+                 /^sound\/song\.mp3 did not load \(404 [^)]*\): check that it is served beside this page\.$/);
+    assert.equal(await page.$eval('#dialog', (e) => e.hidden), true);
+  }, { allowErrors: true }],
+
   // The song is 44.1 kHz: played at its own rate, nothing is resampled on the way.
   ['"Yes" with sound starts the music from the click at the song\'s own rate', async ({ page, url }) => {
     await openDialog(page, url);
