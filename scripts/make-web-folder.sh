@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes dist/kovaro-web/ (static files only: the page, kovaro.js, kovaro.wasm and kovaro.data
-# with the pictures and the music) and dist/kovaro-web.zip from the browser build; installs
+# Makes dist/kovaro-web/ (static files only: the page, kovaro.js, kovaro.wasm, kovaro.data
+# with the pictures, and the music in sound/song.mp3) and dist/kovaro-web.zip from the browser build; installs
 # what it needs and builds build/web first. Any static file host serves the folder.
 # Usage: scripts/make-web-folder.sh [--out DIR]
 set -euo pipefail
@@ -18,9 +18,9 @@ done
 
 folder="$out/kovaro-web"
 rm -rf "$folder" "$out/kovaro-web.zip"
-mkdir -p "$folder"
-for file in index.html kovaro-page.js kovaro.css kovaro.js kovaro.wasm kovaro.data; do
-  cp "$root/build/web/$file" "$folder/"
+mkdir -p "$folder/sound"
+for file in index.html kovaro-page.js kovaro.css kovaro.js kovaro.wasm kovaro.data sound/song.mp3; do
+  cp "$root/build/web/$file" "$folder/$file"
 done
 (cd "$out" && zip -qr -X kovaro-web.zip kovaro-web)
 echo "$folder"

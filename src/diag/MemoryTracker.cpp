@@ -70,8 +70,14 @@ void fillWithPattern(unsigned char* bytes, std::size_t count, std::uint32_t patt
         static_cast<unsigned char>(pattern >> 16),
         static_cast<unsigned char>(pattern >> 24),
     };
-    for (std::size_t i = 0; i < count; ++i) {
-        bytes[i] = patternBytes[i & 3];
+    // Byte i holds the pattern's byte i % 4. Written once, then copied over itself in doubling
+    // runs: blocks of pictures and tables fill at memcpy's speed, not a byte at a time.
+    const std::size_t head = count < sizeof(patternBytes) ? count : sizeof(patternBytes);
+    std::memcpy(bytes, patternBytes, head);
+    for (std::size_t filled = head; filled < count;) {
+        const std::size_t run = filled < count - filled ? filled : count - filled;
+        std::memcpy(bytes + filled, bytes, run);
+        filled += run;
     }
 }
 

@@ -324,6 +324,22 @@ TEST_P(MemoryTrackerAlignmentTest, FreshBlockIsFilledBetweenGuardWords)
 
 INSTANTIATE_TEST_SUITE_P(Alignments, MemoryTrackerAlignmentTest, ::testing::Values(1, 16, 64, 4096));
 
+// Sizes around the pattern's word and beyond a page, odd tails included: every byte of a large
+// block holds the pattern at its own offset, and the guard after it is intact.
+class MemoryTrackerFillSizeTest : public MemoryTrackerTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(MemoryTrackerFillSizeTest, FreshBlockHoldsTheFillAtEveryByte)
+{
+    const std::size_t size = GetParam();
+    void* block = allocate(size);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(bytesAt(block, 0, size), repeated(kFreshBytes, size));
+    EXPECT_EQ(bytesAt(block, static_cast<std::ptrdiff_t>(size), kGuard), repeated(kSuffixBytes, kGuard));
+    deallocate(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MemoryTrackerFillSizeTest, ::testing::Values(2, 3, 4, 5, 7, 8, 9, 4097, 100003));
+
 TEST_F(MemoryTrackerTest, SecondDeleteOfABlockIsLoggedAndFreesNothing)
 {
     void* block = allocate(32);

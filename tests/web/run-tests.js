@@ -207,6 +207,46 @@ const cases = [
     await assertEndOffered(page, ['loki.htm', 'memleaks.log']);
   }],
 
+  // The dialog does not wait for the music's decoding: a "Yes" given before it ends waits,
+  // showing the progress, and then starts the demo with the music. The decoding is held here
+  // until the test lets it go.
+  ['"Yes" before the music is decoded waits for the decoding, then starts the demo', async ({ page, url }) => {
+    await page.evaluateOnNewDocument(() => {
+      const decode = BaseAudioContext.prototype.decodeAudioData;
+      const held = new Promise((resolve) => { window.releaseDecoding = resolve; });
+      BaseAudioContext.prototype.decodeAudioData = function (...args) {
+        const decoded = decode.apply(this, args);
+        return held.then(() => decoded);
+      };
+    });
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    const shown = () => page.evaluate(() => ({
+      dialog: !document.getElementById('dialog').hidden, loading: !document.getElementById('loading').hidden,
+      text: document.getElementById('loading-text').textContent, stage: !document.getElementById('stage').hidden }));
+    assert.deepEqual(await shown(), { dialog: false, loading: true, text: 'Decoding the music…', stage: false });
+    await page.evaluate(() => window.releaseDecoding());
+    await waitForTitle(page);
+    assert.deepEqual(await shown(), { dialog: false, loading: false, text: 'Decoding the music…', stage: true });
+    await page.keyboard.press('Escape');
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+  }],
+
+  // The music is a file of its own beside the program: without it the page says so and the
+  // program does not start.
+  ['a music file that does not load is shown as text in the page', async ({ page, url }) => {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/sound/song.mp3')) request.respond({ status: 404, body: '' });
+      else request.continue();
+    });
+    await page.goto(url);
+    await page.waitForSelector('#failure:not([hidden])', { timeout: 120000 });
+    assert.match(await page.$eval('#failure', (e) => e.textContent),
+                 /^sound\/song\.mp3 did not load \(404 [^)]*\): check that it is served beside this page\.$/);
+    assert.equal(await page.$eval('#dialog', (e) => e.hidden), true);
+  }, { allowErrors: true }],
+
   // The song is 44.1 kHz: played at its own rate, nothing is resampled on the way.
   ['"Yes" with sound starts the music from the click at the song\'s own rate', async ({ page, url }) => {
     await openDialog(page, url);

@@ -78,6 +78,8 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(const PixelFormat& format) {
     attributes.stencil = format.stencilBits > 0 ? EM_TRUE : EM_FALSE;
     // A desktop pixel format has no multisampling either.
     attributes.antialias = EM_FALSE;
+    // The layer uses WebGL 2 alone; enabling every extension the browser offers costs start-up.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     return emscripten_webgl_create_context(kCanvas, &attributes);
 }
 

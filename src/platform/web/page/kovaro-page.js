@@ -1,5 +1,5 @@
-// The page around the program: loading with progress, the music decoded ahead (the browser
-// decodes only asynchronously), the setup dialog as a form, message boxes, the canvas, and
+// The page around the program: loading with progress, the music decoded beside the setup
+// dialog (the browser decodes only asynchronously), the setup dialog as a form, message boxes, the canvas, and
 // the end with the logs. Every failure ends as text in the page.
 //
 // URL parameters, for tests:
@@ -14,6 +14,9 @@
   var LOG_FILES = ['loki.htm', 'memleaks.log', 'memory.log'];
   var CONTROL_KIND = { defaultButton: 0, button: 1, picture: 2, radio: 3, check: 4 };
   var DIALOG_NO = 2;
+  // The music is fetched beside the program's package, so that its decoding starts as soon as
+  // it is here; it goes into the file system at the path the program reads.
+  var MUSIC_URL = 'sound/song.mp3', MUSIC_FOLDER = '/sound', MUSIC_NAME = 'song.mp3';
 
   function $(id) { return document.getElementById(id); }
 
@@ -77,18 +80,45 @@
     return 0;
   }
 
+  // Both downloads, the program's package (counted by the program's loader) and the music,
+  // fill one bar.
+  var downloads = { data: [0, 0], music: [0, 0] };
+
+  function showDownloads() {
+    var loaded = downloads.data[0] + downloads.music[0], total = downloads.data[1] + downloads.music[1];
+    setProgress('Downloading the demo…', total > 0 ? Math.min(loaded / total, 1) : undefined);
+  }
+
+  // Resolves with the file's bytes, counting them into the bar as they come. The request
+  // assembles them itself: no work on the page's thread per piece received.
+  function download(url, counts) {
+    return new Promise(function (resolve, reject) {
+      var request = new XMLHttpRequest();
+      request.open('GET', url);
+      request.responseType = 'arraybuffer';
+      request.onprogress = function (event) {
+        counts[0] = event.loaded;
+        if (event.lengthComputable) counts[1] = event.total;
+        showDownloads();
+      };
+      request.onload = function () {
+        if (request.status >= 200 && request.status < 300) {
+          resolve(new Uint8Array(request.response));
+        } else {
+          reject(new Error(request.status + ' ' + request.statusText));
+        }
+      };
+      request.onerror = function () { reject(new Error('network error')); };
+      request.send();
+    });
+  }
+
   // Decoded at the file's own rate: a context of another rate would resample it.
-  function decodeMusic(path) {
-    var bytes;
-    try {
-      bytes = Module.FS.readFile(path);
-    } catch (error) {
-      return Promise.resolve(null);  // the program reports the missing file itself
-    }
+  function decodeMusic(bytes) {
     var rate = mp3Rate(bytes);
     if (rate === 0) return Promise.resolve(null);
-    setProgress('Decoding the music…');
     var context = new OfflineAudioContext(2, 1, rate);
+    // The decoder takes the buffer it is given away; the file system keeps these bytes.
     return context.decodeAudioData(bytes.slice().buffer).then(function (buffer) {
       var left = buffer.getChannelData(0);
       var right = buffer.numberOfChannels > 1 ? buffer.getChannelData(1) : left;
@@ -102,6 +132,25 @@
   // --- the setup dialog: real controls with labels, Return answers "Yes", Escape "No" ---
 
   var dialogButtons = [];
+  // Until the music is decoded, a promise that resolves when it is; then null.
+  var musicDecoding = null;
+
+  // "Yes" starts the demo, which plays the decoded music: given before the decoding ends, the
+  // answer waits for it (the page shows the progress meanwhile). The others go at once.
+  function dialogCommand(id, isDefault) {
+    if (!isDefault || musicDecoding === null) {
+      callProgram(function () { Module._kovaro_dialog_command(id); });
+      return;
+    }
+    document.removeEventListener('keydown', onDialogKey);
+    $('dialog').hidden = true;
+    setProgress('Decoding the music…');
+    $('loading').hidden = false;
+    musicDecoding.then(function () {
+      $('loading').hidden = true;
+      callProgram(function () { Module._kovaro_dialog_command(id); });
+    });
+  }
 
   function dialogBegin(title, width, height, rgb) {
     $('dialog-title').textContent = title;
@@ -146,12 +195,13 @@
       button.type = kind === CONTROL_KIND.defaultButton ? 'submit' : 'button';
       button.id = 'control-' + id;
       button.textContent = text;
+      var isDefault = kind === CONTROL_KIND.defaultButton;
       button.addEventListener('click', function (event) {
         event.preventDefault();
-        callProgram(function () { Module._kovaro_dialog_command(id); });
+        dialogCommand(id, isDefault);
       });
       $('dialog-buttons').appendChild(button);
-      dialogButtons.push({ id: id, isDefault: kind === CONTROL_KIND.defaultButton });
+      dialogButtons.push({ id: id, isDefault: isDefault });
     }
   }
 
@@ -159,10 +209,10 @@
     if (event.key === 'Enter') {
       event.preventDefault();
       var yes = dialogButtons.find(function (b) { return b.isDefault; });
-      if (yes) callProgram(function () { Module._kovaro_dialog_command(yes.id); });
+      if (yes) dialogCommand(yes.id, true);
     } else if (event.key === 'Escape') {
       event.preventDefault();
-      callProgram(function () { Module._kovaro_dialog_command(DIALOG_NO); });
+      dialogCommand(DIALOG_NO, false);
     }
   }
 
@@ -321,8 +371,20 @@
     stderr: lineWriter(function (line) { console.warn(line); }),
     setStatus: function (text) {
       var counts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-      if (counts) setProgress('Downloading the demo…', Number(counts[1]) / Number(counts[2]));
+      if (counts) {
+        downloads.data = [Number(counts[1]), Number(counts[2])];
+        showDownloads();
+      }
     },
+    // The program starts once the music is in its file system.
+    preRun: [function () {
+      Module.addRunDependency(MUSIC_URL);
+      musicBytes.then(function (bytes) {
+        Module.FS_createPath('/', MUSIC_FOLDER.slice(1), true, true);
+        Module.FS_createDataFile(MUSIC_FOLDER, MUSIC_NAME, bytes, true, true, true);
+        Module.removeRunDependency(MUSIC_URL);
+      }, function () {});  // the page shows the failure
+    }],
     onRuntimeInitialized: function () {
       var removed = params.get('without');
       if (removed) {
@@ -330,15 +392,21 @@
       }
       var times = params.get('at');
       if (times) times.split(',').forEach(function (time) { Module._kovaro_test_clock_add(Number(time)); });
-      decodeMusic('/sound/song.mp3').then(function (music) {
-        Module.kovaroMusic = music;
-        setProgress('Starting…');
-        Module.callMain([]);
-      });
+      // The dialog does not wait for the music: the viewer answers while it decodes.
+      Module.callMain([]);
     },
     onExit: showEnd,
     onAbort: function (what) { showFailure('The program stopped: ' + what); },
   };
+
+  var musicBytes = download(MUSIC_URL, downloads.music);
+  musicBytes.catch(function (error) {
+    showFailure(MUSIC_URL + ' did not load (' + error.message + '): check that it is served beside this page.');
+  });
+  musicDecoding = musicBytes.then(decodeMusic).catch(function () { return null; }).then(function (music) {
+    Module.kovaroMusic = music;
+    musicDecoding = null;
+  });
 
   var script = document.createElement('script');
   script.src = 'kovaro.js';
