@@ -18,8 +18,6 @@ void attribute(GLuint index, GLint size, size_t offset) {
 void VertexBatch::create() {
     vertices_.assign(kVertexCapacity, Vertex{});
     indices_.assign(kIndexCapacity, 0);
-    firstVertex_ = 0;
-    firstIndex_ = 0;
     vertexCount_ = 0;
     indexCount_ = 0;
     glGenVertexArrays(1, &vertexArray_);
@@ -27,11 +25,7 @@ void VertexBatch::create() {
     glGenBuffers(1, &indexBuffer_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), nullptr,
-                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);  // kept by the vertex array
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)), nullptr,
-                 GL_STREAM_DRAW);
     attribute(ShaderProgram::kPosition, 4, offsetof(Vertex, position));
     attribute(ShaderProgram::kColour, 4, offsetof(Vertex, colour));
     attribute(ShaderProgram::kTexCoord, 2, offsetof(Vertex, texCoord));
@@ -51,40 +45,26 @@ void VertexBatch::destroy() {
     vertices_.shrink_to_fit();
     indices_.clear();
     indices_.shrink_to_fit();
-    firstVertex_ = 0;
-    firstIndex_ = 0;
     vertexCount_ = 0;
     indexCount_ = 0;
 }
 
 void VertexBatch::draw() {
-    const int indices = indexCount_ - firstIndex_;
-    if (indices > 0) {
-        glBindVertexArray(vertexArray_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex_ * sizeof(Vertex)),
-                        static_cast<GLsizeiptr>((vertexCount_ - firstVertex_) * sizeof(Vertex)),
-                        &vertices_[static_cast<size_t>(firstVertex_)]);
-        const GLintptr indexOffset = static_cast<GLintptr>(firstIndex_ * sizeof(uint16_t));
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, indexOffset, static_cast<GLsizeiptr>(indices * sizeof(uint16_t)),
-                        &indices_[static_cast<size_t>(firstIndex_)]);
-        glDrawRangeElements(kind_ == BatchKind::Lines ? GL_LINES : GL_TRIANGLES, static_cast<GLuint>(firstVertex_),
-                            static_cast<GLuint>(vertexCount_ - 1), indices, GL_UNSIGNED_SHORT,
-                            reinterpret_cast<const void*>(indexOffset));
+    if (indexCount_ > 0) {
+        // The vertex array and buffers stay bound from create: nothing else in the program binds any.
+        // New stores each time, so the driver need not wait for the previous draw to finish:
+        // measured on llvmpipe, glBufferSubData into stores that earlier draws of the frame used
+        // (a ring, or fixed buffers) cost far more than a new store.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount_ * sizeof(uint16_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+        // With the index range given, the driver need not read the indices back to find it.
+        glDrawRangeElements(kind_ == BatchKind::Lines ? GL_LINES : GL_TRIANGLES, 0,
+                            static_cast<GLuint>(vertexCount_ - 1), indexCount_, GL_UNSIGNED_SHORT, nullptr);
     }
-    firstVertex_ = vertexCount_;
-    firstIndex_ = indexCount_;
-    startOverWhenFull();
-}
-
-// Once the next primitive might not fit, the rings start over: what they held is drawn already.
-void VertexBatch::startOverWhenFull() {
-    if (vertexCount_ + kLargestAddition > kVertexCapacity || indexCount_ + kLargestAddition > kIndexCapacity) {
-        firstVertex_ = 0;
-        firstIndex_ = 0;
-        vertexCount_ = 0;
-        indexCount_ = 0;
-    }
+    vertexCount_ = 0;
+    indexCount_ = 0;
 }
 
 }  // namespace fixedgl

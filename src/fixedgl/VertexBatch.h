@@ -14,30 +14,23 @@ namespace fixedgl {
 // of smoothed lines (drawn with the coverage shader).
 enum class BatchKind { Triangles, Lines, CoverageTriangles };
 
-// Immediate-mode vertices collected on the CPU and drawn in one call. The vertex and index
-// buffers are rings made once at their full size: each batch is appended behind the previous
-// one with glBufferSubData and drawn from there, and the rings start over when full. So no
-// draw makes the driver allocate (re-specifying a buffer at each draw cost more than the
-// drawing in vertex-heavy frames), and nothing needs mapping, which WebGL 2 lacks. Indexed,
-// so a quad costs four vertices, not six; the indices count from the ring's start.
-// Allocation-free after create.
+// Immediate-mode vertices collected on the CPU and drawn in one call: the vertices and the
+// indices that make them into triangles or lines go into one vertex buffer and one index
+// buffer, re-specified at each draw, until the layer's state changes or the batch is full.
+// Indexed, so a quad costs four vertices, not six. Allocation-free after create.
 class VertexBatch {
 public:
     // 16-bit indices, short of 0xFFFF: WebGL 2 always treats that index as a primitive restart.
     static constexpr int kVertexCapacity = (1 << 16) - 1;
     static constexpr int kIndexCapacity = (kVertexCapacity + 1) * 3 / 2;
-    // The most vertices or indices that one primitive adds at once (two triangles).
-    static constexpr int kLargestAddition = 6;
 
     void create();
     void destroy();
 
-    bool empty() const { return indexCount_ == firstIndex_ && vertexCount_ == firstVertex_; }
+    bool empty() const { return indexCount_ == 0 && vertexCount_ == 0; }
     BatchKind kind() const { return kind_; }
-    // The index of the next vertex.
     int vertexCount() const { return vertexCount_; }
-    // Whether this many more vertices and indices of this kind fit into the batch as it stands;
-    // after draw() at most kLargestAddition of each always fit.
+    // Whether this many more vertices and indices of this kind fit into the batch as it stands.
     bool accepts(BatchKind kind, int vertices, int indices) const {
         return (empty() || kind == kind_) && vertexCount_ + vertices <= kVertexCapacity &&
                indexCount_ + indices <= kIndexCapacity;
@@ -50,18 +43,13 @@ public:
         return vertices_[static_cast<size_t>(vertexCount_++)];
     }
     void addIndex(int vertex) { indices_[static_cast<size_t>(indexCount_++)] = static_cast<uint16_t>(vertex); }
-    // Uploads and draws what was collected, with the program and state in force; the next batch
-    // follows it in the rings.
+    // Uploads and draws what was collected, with the program and state in force; then empties.
     void draw();
 
 private:
-    void startOverWhenFull();
-
-    std::vector<Vertex> vertices_;  // the rings' contents, as uploaded
+    std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-    int firstVertex_ = 0;  // where the batch being collected starts
-    int firstIndex_ = 0;
-    int vertexCount_ = 0;  // where it ends
+    int vertexCount_ = 0;
     int indexCount_ = 0;
     BatchKind kind_ = BatchKind::Triangles;
     GLuint vertexBuffer_ = 0;
