@@ -205,11 +205,22 @@ void LayerContext::emitSegment(const Vertex* ends) {
         emitTriangles(ends, 2, BatchKind::Lines);
         return;
     }
-    Vertex quad[LineExpander::kOutputVertices];
-    const int count = LineExpander::expand(ends[0], ends[1], viewport_, state_.lineWidth, state_.lineSmooth,
-                                           state_.flatShading, quad);
-    if (count > 0) {
-        emitTriangles(quad, count, state_.lineSmooth ? BatchKind::CoverageTriangles : BatchKind::Triangles);
+    Vertex quad[LineExpander::kCorners];
+    if (LineExpander::expand(ends[0], ends[1], viewport_, state_.lineWidth, state_.lineSmooth, state_.flatShading,
+                             quad) == 0) {
+        return;
+    }
+    // Indexed as quads are: four vertices, not six.
+    const BatchKind kind = state_.lineSmooth ? BatchKind::CoverageTriangles : BatchKind::Triangles;
+    if (!batch_.accepts(kind, LineExpander::kCorners, LineExpander::kQuadIndices)) {
+        flushBatch();
+    }
+    const int first = batch_.vertexCount();
+    for (const Vertex& corner : quad) {
+        batch_.addVertex(kind, corner);
+    }
+    for (const int corner : LineExpander::kQuadTriangles) {
+        batch_.addIndex(first + corner);
     }
 }
 
