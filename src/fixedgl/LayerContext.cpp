@@ -125,14 +125,8 @@ void LayerContext::fillVertex(Vertex& v, float x, float y, float z) const {
     v.edge[3] = kFullCoverageExtent;
 }
 
-void LayerContext::vertex(float x, float y, float z) {
-    if (!inBegin_) {
-        return;
-    }
-    if (indexedCorners_ != 0) {
-        addIndexedCorner(x, y, z);
-        return;
-    }
+// Lines (and strips and fans, which the program does not draw) through the primitive assembler.
+void LayerContext::assembleVertex(float x, float y, float z) {
     Vertex v;
     fillVertex(v, x, y, z);
     Vertex out[PrimitiveAssembler::kMaxOutput];
