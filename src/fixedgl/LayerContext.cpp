@@ -125,14 +125,8 @@ void LayerContext::fillVertex(Vertex& v, float x, float y, float z) const {
     v.edge[3] = kFullCoverageExtent;
 }
 
-void LayerContext::vertex(float x, float y, float z) {
-    if (!inBegin_) {
-        return;
-    }
-    if (indexedCorners_ != 0) {
-        addIndexedCorner(x, y, z);
-        return;
-    }
+// Lines (and strips and fans, which the program does not draw) through the primitive assembler.
+void LayerContext::assembleVertex(float x, float y, float z) {
     Vertex v;
     fillVertex(v, x, y, z);
     Vertex out[PrimitiveAssembler::kMaxOutput];
@@ -205,11 +199,22 @@ void LayerContext::emitSegment(const Vertex* ends) {
         emitTriangles(ends, 2, BatchKind::Lines);
         return;
     }
-    Vertex quad[LineExpander::kOutputVertices];
-    const int count = LineExpander::expand(ends[0], ends[1], viewport_, state_.lineWidth, state_.lineSmooth,
-                                           state_.flatShading, quad);
-    if (count > 0) {
-        emitTriangles(quad, count, state_.lineSmooth ? BatchKind::CoverageTriangles : BatchKind::Triangles);
+    Vertex quad[LineExpander::kCorners];
+    if (LineExpander::expand(ends[0], ends[1], viewport_, state_.lineWidth, state_.lineSmooth, state_.flatShading,
+                             quad) == 0) {
+        return;
+    }
+    // Indexed as quads are: four vertices, not six.
+    const BatchKind kind = state_.lineSmooth ? BatchKind::CoverageTriangles : BatchKind::Triangles;
+    if (!batch_.accepts(kind, LineExpander::kCorners, LineExpander::kQuadIndices)) {
+        flushBatch();
+    }
+    const int first = batch_.vertexCount();
+    for (const Vertex& corner : quad) {
+        batch_.addVertex(kind, corner);
+    }
+    for (const int corner : LineExpander::kQuadTriangles) {
+        batch_.addIndex(first + corner);
     }
 }
 

@@ -26,7 +26,17 @@ public:
     // Immediate mode.
     void begin(unsigned mode);
     void end();
-    void vertex(float x, float y, float z);
+    // Inline, as every immediate-mode vertex comes through here.
+    void vertex(float x, float y, float z) {
+        if (!inBegin_) {
+            return;
+        }
+        if (indexedCorners_ != 0) {
+            addIndexedCorner(x, y, z);
+        } else {
+            assembleVertex(x, y, z);
+        }
+    }
     void colour(float red, float green, float blue, float alpha);
     void texCoord(float s, float t);
 
@@ -86,6 +96,7 @@ private:
     void emitTriangles(const Vertex* vertices, int count, BatchKind kind);
     void fillVertex(Vertex& vertex, float x, float y, float z) const;
     void addIndexedCorner(float x, float y, float z);
+    void assembleVertex(float x, float y, float z);
     void emitSegment(const Vertex* ends);
     ShaderProgram& programFor(BatchKind kind) {
         return programs_[kind == BatchKind::CoverageTriangles][state_.samplesTexture()][state_.flatShading];

@@ -48,9 +48,9 @@ ScreenPoint toScreen(const Vertex& v, const Viewport& viewport) {
             (v.position[1] / w + 1.0f) * 0.5f * static_cast<float>(viewport.height), v.position[2] / w};
 }
 
-Vertex corner(const Vertex& source, const ScreenPoint& point, float offsetX, float offsetY,
-              const Viewport& viewport, const float (&edge)[4]) {
-    Vertex result = source;
+void corner(Vertex& result, const Vertex& source, const ScreenPoint& point, float offsetX, float offsetY,
+            const Viewport& viewport, const float (&edge)[4]) {
+    result = source;
     result.position[0] = (point.x + offsetX) * 2.0f / static_cast<float>(viewport.width) - 1.0f;
     result.position[1] = (point.y + offsetY) * 2.0f / static_cast<float>(viewport.height) - 1.0f;
     result.position[2] = point.z;
@@ -58,7 +58,6 @@ Vertex corner(const Vertex& source, const ScreenPoint& point, float offsetX, flo
     for (int i = 0; i < 4; ++i) {
         result.edge[i] = edge[i];
     }
-    return result;
 }
 
 }  // namespace
@@ -111,21 +110,15 @@ int LineExpander::expand(const Vertex& a, const Vertex& b, const Viewport& viewp
     const float startEdgePlus[4] = {acrossReach, acrossExtent, -alongExtent, alongExtent};
     const float endEdgeMinus[4] = {-acrossReach, acrossExtent, alongExtent, alongExtent};
     const float endEdgePlus[4] = {acrossReach, acrossExtent, alongExtent, alongExtent};
-    const Vertex s0 = corner(start, p, -acrossX * acrossReach - alongX * alongReach,
-                             -acrossY * acrossReach - alongY * alongReach, viewport, startEdgeMinus);
-    const Vertex s1 = corner(start, p, acrossX * acrossReach - alongX * alongReach,
-                             acrossY * acrossReach - alongY * alongReach, viewport, startEdgePlus);
-    const Vertex e0 = corner(end, q, -acrossX * acrossReach + alongX * alongReach,
-                             -acrossY * acrossReach + alongY * alongReach, viewport, endEdgeMinus);
-    const Vertex e1 = corner(end, q, acrossX * acrossReach + alongX * alongReach,
-                             acrossY * acrossReach + alongY * alongReach, viewport, endEdgePlus);
-    out[0] = s0;
-    out[1] = e0;
-    out[2] = e1;
-    out[3] = s0;
-    out[4] = e1;
-    out[5] = s1;
-    return kOutputVertices;
+    corner(out[0], start, p, -acrossX * acrossReach - alongX * alongReach,
+           -acrossY * acrossReach - alongY * alongReach, viewport, startEdgeMinus);
+    corner(out[1], end, q, -acrossX * acrossReach + alongX * alongReach,
+           -acrossY * acrossReach + alongY * alongReach, viewport, endEdgeMinus);
+    corner(out[2], end, q, acrossX * acrossReach + alongX * alongReach,
+           acrossY * acrossReach + alongY * alongReach, viewport, endEdgePlus);
+    corner(out[3], start, p, acrossX * acrossReach - alongX * alongReach,
+           acrossY * acrossReach - alongY * alongReach, viewport, startEdgePlus);
+    return kCorners;
 }
 
 }  // namespace fixedgl

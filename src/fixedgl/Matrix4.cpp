@@ -90,10 +90,4 @@ Matrix4 Matrix4::operator*(const Matrix4& right) const {
     return result;
 }
 
-void Matrix4::transformPoint(float x, float y, float z, float (&out)[4]) const {
-    for (int row = 0; row < 4; ++row) {
-        out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
-    }
-}
-
 }  // namespace fixedgl

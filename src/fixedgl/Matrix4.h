@@ -17,8 +17,13 @@ struct Matrix4 {
 
     float at(int row, int column) const { return m[column * 4 + row]; }
     Matrix4 operator*(const Matrix4& right) const;
-    // This matrix times the column vector (x, y, z, 1).
-    void transformPoint(float x, float y, float z, float (&out)[4]) const;
+    // This matrix times the column vector (x, y, z, 1). Inline: every immediate-mode vertex
+    // takes it.
+    void transformPoint(float x, float y, float z, float (&out)[4]) const {
+        for (int row = 0; row < 4; ++row) {
+            out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+        }
+    }
 };
 
 }  // namespace fixedgl

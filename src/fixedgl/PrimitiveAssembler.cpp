@@ -32,7 +32,17 @@ void PrimitiveAssembler::begin(PrimitiveMode mode) {
 }
 
 int PrimitiveAssembler::add(const Vertex& vertex, Vertex* out) {
-    const int written = isLineMode(mode_) ? addLineVertex(vertex, out) : addTriangleVertex(vertex, out);
+    if (isLineMode(mode_)) {
+        // Lines need only the last vertex and the first: the older ones are not moved along.
+        const int written = addLineVertex(vertex, out);
+        if (count_ == 0) {
+            first_ = vertex;
+        }
+        previous_[2] = vertex;
+        ++count_;
+        return written;
+    }
+    const int written = addTriangleVertex(vertex, out);
     if (count_ == 0) {
         first_ = vertex;
     }

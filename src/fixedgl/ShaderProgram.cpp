@@ -21,14 +21,22 @@ flat out vec4 vColour;
 #else
 out vec4 vColour;
 #endif
+#ifdef TEXTURING
 out vec2 vTexCoord;
+#endif
+#ifdef COVERAGE
 out vec4 vEdge;
+#endif
 void main() {
     gl_Position = aPosition;
     // GL 1.1 clamps the colour to [0, 1] per vertex, before it is interpolated.
     vColour = clamp(aColour, 0.0, 1.0);
+#ifdef TEXTURING
     vTexCoord = aTexCoord;
+#endif
+#ifdef COVERAGE
     vEdge = aEdge;
+#endif
 }
 )";
 
@@ -39,8 +47,12 @@ flat in vec4 vColour;
 #else
 in vec4 vColour;
 #endif
+#ifdef TEXTURING
 in vec2 vTexCoord;
+#endif
+#ifdef COVERAGE
 in vec4 vEdge;
+#endif
 out vec4 fragColour;
 void main() {
     vec4 colour = vColour;

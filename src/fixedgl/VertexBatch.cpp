@@ -51,14 +51,17 @@ void VertexBatch::destroy() {
 
 void VertexBatch::draw() {
     if (indexCount_ > 0) {
-        glBindVertexArray(vertexArray_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        // New stores each time, so the driver need not wait for the previous draw to finish.
+        // The vertex array and buffers stay bound from create: nothing else in the program binds any.
+        // New stores each time, so the driver need not wait for the previous draw to finish:
+        // measured on llvmpipe, glBufferSubData into stores that earlier draws of the frame used
+        // (a ring, or fixed buffers) cost far more than a new store.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(Vertex)), vertices_.data(),
                      GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount_ * sizeof(uint16_t)),
                      indices_.data(), GL_STREAM_DRAW);
-        glDrawElements(kind_ == BatchKind::Lines ? GL_LINES : GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr);
+        // With the index range given, the driver need not read the indices back to find it.
+        glDrawRangeElements(kind_ == BatchKind::Lines ? GL_LINES : GL_TRIANGLES, 0,
+                            static_cast<GLuint>(vertexCount_ - 1), indexCount_, GL_UNSIGNED_SHORT, nullptr);
     }
     vertexCount_ = 0;
     indexCount_ = 0;

@@ -78,14 +78,14 @@ std::vector<uint8_t> drawnByLayer(float x0, float y0, float x1, float y1, float 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     clearBlack();
-    Vertex quad[LineExpander::kOutputVertices];
+    Vertex quad[LineExpander::kCorners];
     const int count = LineExpander::expand(endPoint(x0, y0), endPoint(x1, y1), Viewport{0, 0, kSize, kSize}, width,
                                            false, false, quad);
-    EXPECT_EQ(count, LineExpander::kOutputVertices);
+    EXPECT_EQ(count, LineExpander::kCorners);
     glColor4f(1, 1, 1, 1);
     glBegin(GL_TRIANGLES);
-    for (int i = 0; i < count; ++i) {
-        glVertex4fv(quad[i].position);
+    for (const int corner : LineExpander::kQuadTriangles) {
+        glVertex4fv(quad[corner].position);
     }
     glEnd();
     return redChannel();
