@@ -24,6 +24,7 @@ trap stop_wine EXIT
 # made the prefix, or one left from an earlier run, goes first.)
 wineserver -w
 wineserver -p
+export KOVARO_WINE_SHARED_SERVER=1
 # Wine's service processes start with the first program and inherit its output; started here,
 # they hold no test's output open (CTest would wait for it to close until the time limit).
 "$root/tests/wine/wine.sh" "$prefix" wineboot </dev/null >/dev/null 2>&1

@@ -16,6 +16,19 @@ set -euo pipefail
 # Absolute: the program runs in a folder of its own.
 exe=$(realpath "$1")
 prefix=$(realpath -m "$2")
+
+# Keys that come up after the last Wine window is gone stay down in Wine's server, and the next
+# program would read them held: a new server knows of no keys. Where the test run shares one
+# server (scripts/test-windows.sh), the new one is shared as well, and Wine's services start
+# again here, holding no test's output open.
+forget_held_keys() {
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+  if [ -n "${KOVARO_WINE_SHARED_SERVER:-}" ]; then
+    WINEPREFIX=$prefix wineserver -p </dev/null >/dev/null 2>&1
+    "$root/tests/wine/wine.sh" "$prefix" wineboot </dev/null >/dev/null 2>&1
+  fi
+}
 scenario=$3
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -104,6 +117,7 @@ case "$scenario" in decline|missing-picture|no-cube-map) ;; *)
     timeout 60 tail --pid="$pid" -f /dev/null || true
     xdotool keyup Right shift
     kill -0 "$pid" 2>/dev/null && fail "the demo did not end by itself past its end"
+    forget_held_keys
   else
     xdotool key Escape
   fi
