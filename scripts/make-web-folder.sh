@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes dist/kovaro-web/ (static files only: the page, kovaro.js, kovaro.wasm, kovaro.data
-# with the pictures, and the music in sound/song.mp3) and dist/kovaro-web.zip from the browser build; installs
-# what it needs and builds build/web first. Any static file host serves the folder.
+# with the pictures, and the music in sound/song.mp3) and dist/kovaro-web.zip from the browser
+# build; installs what it needs and builds build/web first. Any static file host serves it.
 # Usage: scripts/make-web-folder.sh [--out DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,6 +1,6 @@
-// The page around the program: loading with progress, the music decoded beside the setup
-// dialog (the browser decodes only asynchronously), the setup dialog as a form, message boxes, the canvas, and
-// the end with the logs. Every failure ends as text in the page.
+// The page around the program: loading with progress, the music decoded while the setup
+// dialog waits for its answer (the browser decodes only asynchronously), the dialog as a form,
+// message boxes, the canvas, and the end with the logs. Every failure ends as text in the page.
 //
 // URL parameters, for tests:
 //   without=PATH  the data file PATH (e.g. gfx/visual6.pcx) is removed before the program starts
