@@ -32,22 +32,16 @@ void PrimitiveAssembler::begin(PrimitiveMode mode) {
 }
 
 int PrimitiveAssembler::add(const Vertex& vertex, Vertex* out) {
-    if (isLineMode(mode_)) {
-        // Lines need only the last vertex and the first: the older ones are not moved along.
-        const int written = addLineVertex(vertex, out);
-        if (count_ == 0) {
-            first_ = vertex;
-        }
-        previous_[2] = vertex;
-        ++count_;
-        return written;
-    }
-    const int written = addTriangleVertex(vertex, out);
+    const bool lines = isLineMode(mode_);
+    const int written = lines ? addLineVertex(vertex, out) : addTriangleVertex(vertex, out);
     if (count_ == 0) {
         first_ = vertex;
     }
-    previous_[0] = previous_[1];
-    previous_[1] = previous_[2];
+    // Lines need only the last vertex and the first: the older ones are not moved along.
+    if (!lines) {
+        previous_[0] = previous_[1];
+        previous_[1] = previous_[2];
+    }
     previous_[2] = vertex;
     ++count_;
     return written;
