@@ -142,8 +142,7 @@
       callProgram(function () { Module._kovaro_dialog_command(id); });
       return;
     }
-    document.removeEventListener('keydown', onDialogKey);
-    $('dialog').hidden = true;
+    dialogClose();
     setProgress('Decoding the music…');
     $('loading').hidden = false;
     musicDecoding.then(function () {
