@@ -26,7 +26,9 @@ windows_build_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip
 # scripts/package.sh: dpkg-shlibdeps and dpkg-buildflags.
 package_packages=(dpkg-dev)
 # The package's checkers run in the tests too.
-test_packages=("${package_packages[@]}" xvfb xauth xdotool imagemagick x11-utils
+# ImageMagick, netpbm and Pillow write the foreign pictures that the reader tests make at build
+# time, as people who replace the demo's pictures make theirs.
+test_packages=("${package_packages[@]}" xvfb xauth xdotool imagemagick netpbm python3-pil x11-utils
   lintian desktop-file-utils appstream)
 # Running the Windows build: Wine itself; GoogleTest's sources to build it for Windows; the
 # X libraries that Wine's X11 driver loads at run time (recommended, not required, by Wine);
