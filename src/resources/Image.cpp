@@ -32,6 +32,7 @@ constexpr int kPcxRunCountMask = 0x3F;
 constexpr std::size_t kPcxPaletteSize = 768;
 constexpr unsigned kPcxIndexedBitsPerPixel = 8;
 constexpr std::size_t kPcxPlaneCount = 3;
+constexpr unsigned kPcxBitsPerPlane = 8;
 // Two data bytes decode to at most 63 bytes; 32 a byte is a safe upper bound.
 constexpr std::uint64_t kPcxMostBytesPerDataByte = 32;
 
@@ -294,7 +295,14 @@ bool Image::loadPCX(const char* path) {
         return false;
     }
     const unsigned fileHeight = yMax - yMin + 1;
-    const unsigned depth = static_cast<unsigned>(header[65]) * header[3];
+    const unsigned bitsPerPlane = header[3];
+    const unsigned planes = header[65];
+    // Other layouts (1 or 4 bits a pixel, a fourth alpha plane) would decode as three planes
+    // of 8 bits into a picture of stripes: refused instead, as the demo cannot show them.
+    if (bitsPerPlane != kPcxBitsPerPlane || (planes != 1 && planes != kPcxPlaneCount)) {
+        return false;
+    }
+    const unsigned depth = planes * bitsPerPlane;
     const bool indexed = depth == kPcxIndexedBitsPerPixel;
     const std::uint64_t pixelCount = static_cast<std::uint64_t>(fileWidth) * fileHeight;
     const std::uint64_t decodedSize = pixelCount * (indexed ? 1 : kPcxPlaneCount);

@@ -21,7 +21,9 @@ public:
     ~Image() = default;
 
     // Both readers return false and keep nothing when the file cannot be read. The TGA reader
-    // tells why in a message box; the PCX reader fails silently.
+    // tells why in a message box; the PCX reader fails silently. The PCX reader takes 8 bits a
+    // pixel with a palette, or 8 bits in each of three planes (red, green, blue), and nothing
+    // else.
     bool loadTGA(const char* path);
     bool loadPCX(const char* path);
 

@@ -20,7 +20,7 @@ struct PictureCase {
 };
 
 // A picture serves when it holds the pixels read, whatever its shape; a shape other than rows
-// of 256 only earns a warning.
+// of 256 only earns a warning. The font serves at the one size its cells fit.
 TEST(PictureRequirements, PicturesServeByPixelCountAndWarnOnlyForOtherWidths) {
     const PictureCase cases[] = {
         {"visual2", 256, 256, true, false},
@@ -38,9 +38,13 @@ TEST(PictureRequirements, PicturesServeByPixelCountAndWarnOnlyForOtherWidths) {
         {"visual3", 256, 63, true, false},
         {"visual3", kVisual3Pixels, 1, true, true},
         {"visual3", kVisual3Pixels - 1, 1, false, false},
-        // Drawn through texture coordinates only: any width.
-        {"font32x32", 512, 512, true, false},
+        // The font is cut into 32 x 32 cells, 8 to a row: only 256 x 256 shows its glyphs.
+        {"font32x32", 256, 256, true, false},
+        {"font32x32", 512, 512, false, false},
+        {"font32x32", 128, 128, false, false},
+        {"font32x32", 256, 512, false, false},
         {"font32x32", 255, 256, false, false},
+        // Drawn through texture coordinates only: any size.
         {"credits", 640, 480, true, false},
     };
     for (const PictureCase& entry : cases) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "PcxDiagnosis.h"
 #include "resources/DataFiles.h"
 #include "resources/Image.h"
 #include "resources/PcxWriter.h"
+#include "resources/PictureCheck.h"
 #include "resources/PictureRequirements.h"
 #include "resources/PngFile.h"
 
@@ -65,6 +65,14 @@ int failure(const std::string& message) {
     return kFailed;
 }
 
+int refusal(const PictureVerdict& verdict) {
+    std::fprintf(stderr, "kovaro-assets: %s\n", verdict.reason.c_str());
+    if (!verdict.remedy.empty()) {
+        std::fprintf(stderr, "  %s\n", verdict.remedy.c_str());
+    }
+    return kFailed;
+}
+
 std::string lowerCaseExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos) {
@@ -92,7 +100,7 @@ int AssetCommands::decode(int argc, char** argv) {
     Image image;
     if (extension == "pcx") {
         if (!image.loadPCX(input.c_str())) {
-            return failure(input + ": " + PcxDiagnosis::explainRefusal(input.c_str()));
+            return refusal(PictureCheck::explainRefusal(input));
         }
     } else if (extension == "tga") {
         // The TGA reader has already said why, on standard error.
@@ -162,27 +170,22 @@ int AssetCommands::check(int argc, char** argv) {
     for (const PictureRequirement& requirement : PictureRequirements::all()) {
         const std::string path = folder + "/" + requirement.fileName;
         Image image;
-        std::string problem;
-        if (!image.loadPCX(path.c_str())) {
-            problem = path + ": " + PcxDiagnosis::explainRefusal(path.c_str());
-        } else {
-            const std::string shortfall =
-                PictureRequirements::describeShortfall(requirement, image.getWidth(), image.getHeight());
-            if (!shortfall.empty()) {
-                problem = folder + "/" + shortfall;
-            }
-        }
-        const std::string warning =
-            problem.empty() ? PictureRequirements::describeShapeWarning(requirement, image.getWidth())
-                            : std::string();
-        if (!warning.empty()) {
-            std::printf("warning  %s/%s\n", folder.c_str(), warning.c_str());
-        } else if (problem.empty()) {
-            std::printf("ok       %s (%u x %u, %s)\n", path.c_str(), image.getWidth(), image.getHeight(),
-                        requirement.use);
-        } else {
-            std::printf("PROBLEM  %s\n", problem.c_str());
-            ++problems;
+        const PictureVerdict verdict = PictureCheck::examine(requirement, path, image);
+        switch (verdict.kind) {
+            case PictureVerdict::Kind::Serves:
+                std::printf("ok       %s (%u x %u, %s)\n", path.c_str(), image.getWidth(), image.getHeight(),
+                            requirement.use);
+                break;
+            case PictureVerdict::Kind::ServesWithWarning:
+                std::printf("warning  %s\n", verdict.reason.c_str());
+                break;
+            case PictureVerdict::Kind::Refused:
+                std::printf("PROBLEM  %s\n", verdict.reason.c_str());
+                if (!verdict.remedy.empty()) {
+                    std::printf("         %s\n", verdict.remedy.c_str());
+                }
+                ++problems;
+                break;
         }
     }
     if (problems > 0) {
