@@ -24,6 +24,9 @@
 #include "platform/Keyboard.h"
 #include "resources/DataFiles.h"
 #include "resources/Font.h"
+#include "resources/PictureCheck.h"
+#include "resources/PictureRequirements.h"
+#include "resources/Texture.h"
 #include "resources/TextureManager.h"
 #include "scene/SceneManager.h"
 #include "timeline/Effect.h"
@@ -37,6 +40,21 @@ constexpr const char* kErrorColour = "#ff0000";
 constexpr const char* kMusicPath = "sound/song.mp3";
 constexpr float kSeekStep = 500.0f;
 constexpr float kShiftSeekStep = 5000.0f;
+constexpr const char* kPictureHelp = "kovaro-assets check says what every picture needs";
+
+// The log's rows are HTML: a path may hold what HTML reads as markup.
+std::string escapedForLog(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
 
 // Constructed in timeline order: the idea effect is the first to draw random numbers.
 struct TimelineEntry {
@@ -128,9 +146,9 @@ bool Application::startDemo() {
 }
 
 bool Application::registerTextures() {
+    pictureProblem_.clear();
     for (const PictureEntry& picture : kDemoPictures) {
-        const std::string path = DataFiles::process().find(picture.path);
-        if (!gTextureManager->addTexture(path.c_str(), picture.name, ImageKind::PCX)) {
+        if (!registerPicture(DataFiles::process().find(picture.path).c_str(), picture.name)) {
             return false;
         }
     }
@@ -140,6 +158,38 @@ bool Application::registerTextures() {
         }
     }
     return true;
+}
+
+// The texture manager reads the picture; whether it serves is what kovaro-assets check says.
+bool Application::registerPicture(const char* path, const char* name) {
+    const std::string shownPath = platform::nativePath(path);
+    if (!gTextureManager->addTexture(path, name, ImageKind::PCX)) {
+        reportRefusedPicture(PictureCheck::explainRefusal(shownPath));
+        return false;
+    }
+    const PictureRequirement* const requirement = PictureRequirements::findByTextureName(name);
+    Texture* const texture = gTextureManager->getTexture(name);
+    if (requirement == nullptr || texture == nullptr) {
+        return true;
+    }
+    const PictureVerdict verdict = PictureCheck::judge(*requirement, texture->getImage(), shownPath);
+    if (!verdict.serves()) {
+        reportRefusedPicture(verdict);
+        return false;
+    }
+    return true;
+}
+
+// The row of loki.htm, and standard error for whoever started the demo from a terminal.
+void Application::reportRefusedPicture(const PictureVerdict& verdict) {
+    pictureProblem_ = verdict.reason;
+    const std::string row = "Couldn't use picture " + escapedForLog(verdict.reason) + " (" + kPictureHelp + ")";
+    gLog->writeToLog(row.c_str(), kErrorColour);
+    std::fprintf(stderr, "kovaro: %s\n", verdict.reason.c_str());
+    if (!verdict.remedy.empty()) {
+        std::fprintf(stderr, "  %s\n", verdict.remedy.c_str());
+    }
+    std::fprintf(stderr, "  %s\n", kPictureHelp);
 }
 
 bool Application::registerEffects() {

@@ -4,6 +4,8 @@
 
 #include "app/SetupDialog.h"
 
+struct PictureVerdict;
+
 // The start-up sequence and one frame of the demo.
 class Application {
 public:
@@ -24,10 +26,16 @@ public:
     bool startDemo();
     // One frame; true asks to stop.
     bool frame();
+    // Why start-up ended on a picture: one line naming the file; empty when no picture failed.
+    const std::string& pictureProblem() const { return pictureProblem_; }
+    // The exit code of a run whose start-up ended on a picture: the failure is not a "No".
+    static constexpr int kPictureRefusedExitCode = 1;
 
 private:
     static bool servicesExist();
-    static bool registerTextures();
+    bool registerTextures();
+    bool registerPicture(const char* path, const char* name);
+    void reportRefusedPicture(const PictureVerdict& verdict);
     static bool registerEffects();
     static void pollSeekKeys();
     static void renderEffectsAt(float demoTime);
@@ -35,4 +43,5 @@ private:
 
     SetupDialog setupDialog_;
     std::string musicPath_;
+    std::string pictureProblem_;
 };

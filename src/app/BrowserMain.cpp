@@ -16,7 +16,8 @@ struct Run {
 void endRun(void* user) {
     Run* const run = static_cast<Run*>(user);
     destroyServices();
-    const int exitCode = run->message.wParam;
+    const int exitCode = run->application.pictureProblem().empty() ? run->message.wParam
+                                                                   : Application::kPictureRefusedExitCode;
     delete run;
     platform::endProgram(exitCode);
 }

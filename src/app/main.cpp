@@ -2,7 +2,7 @@
 #include "app/FrameStep.h"
 #include "app/Services.h"
 
-// The exit code is the last message's code.
+// The exit code is the last message's code, or a failure's when a picture ended the start-up.
 int main() {
     Application application;
     const bool servicesCreated = createServices();
@@ -13,5 +13,5 @@ int main() {
         }
     }
     destroyServices();
-    return message.wParam;
+    return application.pictureProblem().empty() ? message.wParam : Application::kPictureRefusedExitCode;
 }
