@@ -165,10 +165,9 @@ PictureVerdict refused(const std::string& path, const std::string& why, const st
     return verdict;
 }
 
-// The folder part of path, with its separator: what stands in front of the file's name.
-std::string folderPrefix(const std::string& path) {
-    const std::size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+// The requirement's line, which starts with the role's file name, about the file at path.
+std::string aboutFile(const std::string& path, const PictureRequirement& requirement, const std::string& line) {
+    return path + line.substr(std::strlen(requirement.fileName));
 }
 
 // The file's own header, for the width its painter gave it; 0 when it cannot be read.
@@ -236,13 +235,13 @@ PictureVerdict PictureCheck::judge(const PictureRequirement& requirement, const 
         PictureRequirements::describeShortfall(requirement, image.getWidth(), image.getHeight(), ownWidth);
     if (!shortfall.empty()) {
         verdict.kind = PictureVerdict::Kind::Refused;
-        verdict.reason = folderPrefix(path) + shortfall;
+        verdict.reason = aboutFile(path, requirement, shortfall);
         return verdict;
     }
     const std::string shape = PictureRequirements::describeShapeWarning(requirement, image.getWidth(), ownWidth);
     if (!shape.empty()) {
         verdict.kind = PictureVerdict::Kind::ServesWithWarning;
-        verdict.reason = folderPrefix(path) + shape;
+        verdict.reason = aboutFile(path, requirement, shape);
         return verdict;
     }
     const FileStart start = readStart(path);
