@@ -135,7 +135,14 @@ fi
 
 timeout 60 tail --pid="$pid" -f /dev/null || fail "kovaro.exe did not end"
 wait_for_program
-[ "$program_status" = 0 ] || fail "kovaro.exe did not exit with code 0"
+if [ "$scenario" = missing-picture ]; then
+  # A start-up that ended on a picture is a failure, and says which and why.
+  [ "$program_status" = 1 ] || fail "kovaro.exe exited with code $program_status, not 1, without its picture"
+  grep -q -F 'kovaro: gfx\visual6.pcx: cannot open: No such file or directory' stderr.txt ||
+    fail "standard error does not tell the missing picture: $(head -c 600 stderr.txt)"
+else
+  [ "$program_status" = 0 ] || fail "kovaro.exe did not exit with code 0"
+fi
 if xdotool search --onlyvisible --classname '^kovaro\.exe$' >/dev/null 2>&1; then
   fail "a window was left behind"
 fi
@@ -156,11 +163,12 @@ case "$scenario" in
   no-mp3-codec) expected_log=loki-no-mp3-codec.htm; list_errors=1 ;;
   # Start-up ended early: as on Linux, the empty-list line comes once per list released empty.
   decline) expected_log=loki-start-up-ended.htm; list_errors=3 ;;
-  missing-picture) expected_log=loki-start-up-ended.htm; list_errors=2 ;;
+  missing-picture) expected_log=loki-missing-picture.htm; list_errors=2 ;;
   no-cube-map) expected_log=; list_errors=3 ;;
 esac
 if [ -n "$expected_log" ]; then
-  diff -u "$root/tests/e2e/expected/$expected_log" <(tr -d '\r' <loki.htm) ||
+  # The one path in a log row is written as Windows writes it.
+  diff -u <(sed 's#gfx/visual6\.pcx#gfx\\visual6.pcx#' "$root/tests/e2e/expected/$expected_log") <(tr -d '\r' <loki.htm) ||
     fail "loki.htm differs from the Linux run's log"
 else
   grep -q -F "Couldn't create GLWindow" loki.htm || fail "loki.htm does not say the window failed"

@@ -132,7 +132,17 @@ if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${s
 fi
 
 wait_for_program
-[ "$program_status" = 0 ] || fail "the demo did not exit with code 0"
+if [ "$scenario" = missing-picture ]; then
+  # A start-up that ended on a picture is a failure, and says which and why.
+  [ "$program_status" = 1 ] || fail "the demo exited with code $program_status, not 1, without its picture"
+  printf '%s\n' "kovaro: gfx/visual6.pcx: cannot open: No such file or directory" \
+    "  the demo needs every one of its 8 pictures in its gfx folder" \
+    "  kovaro-assets check says what every picture needs" >"$work/expected-stderr.txt"
+  cmp -s "$work/expected-stderr.txt" "$work/stderr.txt" ||
+    fail "standard error does not tell the missing picture: $(head -c 600 "$work/stderr.txt")"
+else
+  [ "$program_status" = 0 ] || fail "the demo did not exit with code 0"
+fi
 if xdotool search --classname kovaro >/dev/null 2>&1; then
   fail "a window was left behind"
 fi
@@ -206,7 +216,8 @@ fi
 # The whole log, row for row, as the Windows build's end-to-end run must write it too.
 case "$scenario" in
   accept) expected_log=loki-accept.htm ;;
-  decline|missing-picture) expected_log=loki-start-up-ended.htm ;;
+  decline) expected_log=loki-start-up-ended.htm ;;
+  missing-picture) expected_log=loki-missing-picture.htm ;;
   *) expected_log= ;;
 esac
 if [ -n "$expected_log" ]; then
