@@ -147,6 +147,7 @@ bool Application::startDemo() {
 
 bool Application::registerTextures() {
     pictureProblem_.clear();
+    pictureProblemReport_.clear();
     for (const PictureEntry& picture : kDemoPictures) {
         if (!registerPicture(DataFiles::process().find(picture.path).c_str(), picture.name)) {
             return false;
@@ -180,16 +181,16 @@ bool Application::registerPicture(const char* path, const char* name) {
     return true;
 }
 
-// The row of loki.htm, and standard error for whoever started the demo from a terminal.
+// The row of loki.htm; the program that started the demo tells standard error.
 void Application::reportRefusedPicture(const PictureVerdict& verdict) {
     pictureProblem_ = verdict.reason;
+    pictureProblemReport_ = verdict.reason;
+    if (!verdict.remedy.empty()) {
+        pictureProblemReport_ += "\n  " + verdict.remedy;
+    }
+    pictureProblemReport_ += std::string("\n  ") + kPictureHelp;
     const std::string row = "Couldn't use picture " + escapedForLog(verdict.reason) + " (" + kPictureHelp + ")";
     gLog->writeToLog(row.c_str(), kErrorColour);
-    std::fprintf(stderr, "kovaro: %s\n", verdict.reason.c_str());
-    if (!verdict.remedy.empty()) {
-        std::fprintf(stderr, "  %s\n", verdict.remedy.c_str());
-    }
-    std::fprintf(stderr, "  %s\n", kPictureHelp);
 }
 
 bool Application::registerEffects() {

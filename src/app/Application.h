@@ -28,6 +28,8 @@ public:
     bool frame();
     // Why start-up ended on a picture: one line naming the file; empty when no picture failed.
     const std::string& pictureProblem() const { return pictureProblem_; }
+    // That line with what to do about it, for standard error: lines without a final newline.
+    const std::string& pictureProblemReport() const { return pictureProblemReport_; }
     // The exit code of a run whose start-up ended on a picture: the failure is not a "No".
     static constexpr int kPictureRefusedExitCode = 1;
 
@@ -44,4 +46,5 @@ private:
     SetupDialog setupDialog_;
     std::string musicPath_;
     std::string pictureProblem_;
+    std::string pictureProblemReport_;
 };

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/Application.h"
 #include "app/FrameStep.h"
 #include "app/Services.h"
@@ -16,8 +18,11 @@ struct Run {
 void endRun(void* user) {
     Run* const run = static_cast<Run*>(user);
     destroyServices();
-    const int exitCode = run->application.pictureProblem().empty() ? run->message.wParam
-                                                                   : Application::kPictureRefusedExitCode;
+    int exitCode = run->message.wParam;
+    if (!run->application.pictureProblem().empty()) {
+        std::fprintf(stderr, "kovaro: %s\n", run->application.pictureProblemReport().c_str());
+        exitCode = Application::kPictureRefusedExitCode;
+    }
     delete run;
     platform::endProgram(exitCode);
 }

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "app/Application.h"
 #include "app/FrameStep.h"
 #include "app/Services.h"
@@ -13,5 +15,9 @@ int main() {
         }
     }
     destroyServices();
-    return application.pictureProblem().empty() ? message.wParam : Application::kPictureRefusedExitCode;
+    if (!application.pictureProblem().empty()) {
+        std::fprintf(stderr, "kovaro: %s\n", application.pictureProblemReport().c_str());
+        return Application::kPictureRefusedExitCode;
+    }
+    return message.wParam;
 }

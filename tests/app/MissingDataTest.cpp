@@ -11,6 +11,7 @@
 #include "app/DisplaySettings.h"
 #include "app/Services.h"
 #include "gl/GLWindow.h"
+#include "resources/PictureCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -75,9 +76,7 @@ protected:
 // on standard error, and the application tells its caller for the exit code.
 TEST_F(MissingDataTest, WithoutPicturesTheStartUpStopsBeforeTheUploadNamingTheFirstPicture) {
     Application application;
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(startDemo(application));
-    const std::string errors = testing::internal::GetCapturedStderr();
     const std::string text = log();
     EXPECT_EQ(text.find("Uploading textures"), std::string::npos);
     const std::string reason = std::string(kFontPath) + ": cannot open: No such file or directory";
@@ -86,9 +85,10 @@ TEST_F(MissingDataTest, WithoutPicturesTheStartUpStopsBeforeTheUploadNamingTheFi
                                " (kovaro-assets check says what every picture needs)")),
               std::string::npos)
         << text;
-    EXPECT_EQ(errors, "kovaro: " + reason +
-                          "\n  the demo needs every one of its 8 pictures in its gfx folder"
-                          "\n  kovaro-assets check says what every picture needs\n");
+    EXPECT_EQ(application.pictureProblemReport(),
+              reason +
+                  "\n  the demo needs every one of its 8 pictures in its gfx folder"
+                  "\n  kovaro-assets check says what every picture needs");
 }
 
 struct SpoiltPicture {
@@ -96,6 +96,7 @@ struct SpoiltPicture {
     const char* file;          // in gfx/
     const char* replacement;   // written by an encoder at build time
     const char* reason;        // after the file's path
+    std::string remedy;        // the report's lines after the reason
 };
 
 // A picture that the reader refuses, or that it reads but the demo would draw wrong, ends the
@@ -104,10 +105,12 @@ TEST_F(MissingDataTest, APictureThatDoesNotServeEndsTheStartUpWithTheChecksReaso
     const SpoiltPicture cases[] = {
         {"alpha planes", "credits.pcx", "im-alpha.pcx",
          ": 32 bits a pixel in 4 planes (red, green, blue and alpha); the demo reads 8 bits a pixel "
-         "with a palette (256 colours) or in three planes (true colour)"},
+         "with a palette (256 colours) or in three planes (true colour)",
+         std::string("\n  ") + PictureCheck::kConversionRemedy},
         {"small font", "font32.pcx", "font-128.pcx",
          " is 128 x 128, must be 256 x 256: the demo cuts it into cells of 32 x 32, 8 to a row (font: "
-         "63 glyphs in cells of 32 x 32)"},
+         "63 glyphs in cells of 32 x 32)",
+         ""},
     };
     for (const SpoiltPicture& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -116,14 +119,13 @@ TEST_F(MissingDataTest, APictureThatDoesNotServeEndsTheStartUpWithTheChecksReaso
         fs::copy_file(fs::path(KOVARO_FOREIGN_PICTURES) / entry.replacement, work_ / "gfx" / entry.file,
                       fs::copy_options::overwrite_existing);
         Application application;
-        testing::internal::CaptureStderr();
         EXPECT_FALSE(startDemo(application));
-        const std::string errors = testing::internal::GetCapturedStderr();
         const std::string reason = (fs::path("gfx") / entry.file).make_preferred().string() + entry.reason;
         EXPECT_EQ(application.pictureProblem(), reason);
         EXPECT_NE(log().find(redRow("Couldn't use picture " + reason)), std::string::npos) << log();
         EXPECT_EQ(log().find("Uploading textures"), std::string::npos);
-        EXPECT_EQ(errors.rfind("kovaro: " + reason + "\n", 0), 0u) << errors;
+        EXPECT_EQ(application.pictureProblemReport(),
+                  reason + entry.remedy + "\n  kovaro-assets check says what every picture needs");
         // The next case starts as a new run does, with a new log.
         testing::internal::CaptureStdout();
         destroyServices();
