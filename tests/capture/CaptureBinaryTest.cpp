@@ -26,9 +26,8 @@ struct Outcome {
     std::string errorText;
 };
 
-// Runs the built tool in the work folder with the given PATH; standard error is kept.
-Outcome runCapture(const std::vector<std::string>& arguments, const std::string& path) {
-    const fs::path folder = captureWorkFolder();
+// Runs the built tool in folder with the given PATH; standard error is kept.
+Outcome runCaptureIn(const fs::path& folder, const std::vector<std::string>& arguments, const std::string& path) {
     const fs::path errorFile = folder / "capture-stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
@@ -55,6 +54,11 @@ Outcome runCapture(const std::vector<std::string>& arguments, const std::string&
     text << error.rdbuf();
     outcome.errorText = text.str();
     return outcome;
+}
+
+// In the work folder that sees the shipped data.
+Outcome runCapture(const std::vector<std::string>& arguments, const std::string& path) {
+    return runCaptureIn(captureWorkFolder(), arguments, path);
 }
 
 std::string systemPath() {
@@ -155,6 +159,29 @@ TEST(CaptureBinaryTest, AStillMidDemoIsWrittenAsAPngOfTheAskedSize) {
         lit = pixels[i] != 0 || pixels[i + 1] != 0 || pixels[i + 2] != 0;
     }
     EXPECT_TRUE(lit);
+}
+
+// The folder is right; a picture in it is not, and the capture says which and why.
+TEST(CaptureBinaryTest, APictureThatDoesNotServeIsNamedNotTheFolder) {
+    const fs::path folder = captureWorkFolder() / "spoilt-picture";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(fs::path(KOVARO_SOURCE_DIR) / "gfx", folder / "gfx", fs::copy_options::recursive);
+    fs::create_directory_symlink(fs::path(KOVARO_SOURCE_DIR) / "sound", folder / "sound");
+    fs::copy_file(fs::path(KOVARO_FOREIGN_PICTURES) / "im-alpha.pcx", folder / "gfx" / "credits.pcx",
+                  fs::copy_options::overwrite_existing);
+    const Outcome outcome =
+        runCaptureIn(folder, {"--width", "160", "--height", "120", "--at", "1000", "--png", "never.png"}, systemPath());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.errorText.find("is this the folder"), std::string::npos) << outcome.errorText;
+    EXPECT_NE(outcome.errorText.find("kovaro-capture: the demo could not start on a picture: gfx/credits.pcx: 32 bits "
+                                     "a pixel in 4 planes (red, green, blue and alpha)"),
+              std::string::npos)
+        << outcome.errorText;
+    EXPECT_NE(outcome.errorText.find("\n  kovaro-assets check says what every picture needs\n"), std::string::npos)
+        << outcome.errorText;
+    EXPECT_FALSE(fs::exists(folder / "never.png"));
+    fs::remove_all(folder);
 }
 
 struct FailureCase {
