@@ -116,8 +116,9 @@ TEST_F(MissingDataTest, APictureThatDoesNotServeEndsTheStartUpWithTheChecksReaso
         SCOPED_TRACE(entry.name);
         fs::remove_all(work_ / "gfx");
         fs::copy(fs::path(KOVARO_SOURCE_DIR) / "gfx", work_ / "gfx", fs::copy_options::recursive);
-        fs::copy_file(fs::path(KOVARO_FOREIGN_PICTURES) / entry.replacement, work_ / "gfx" / entry.file,
-                      fs::copy_options::overwrite_existing);
+        // Removed first: the Windows build's library does not overwrite with copy_file.
+        fs::remove(work_ / "gfx" / entry.file);
+        fs::copy_file(fs::path(KOVARO_FOREIGN_PICTURES) / entry.replacement, work_ / "gfx" / entry.file);
         Application application;
         EXPECT_FALSE(startDemo(application));
         const std::string reason = (fs::path("gfx") / entry.file).make_preferred().string() + entry.reason;

@@ -105,6 +105,32 @@ TEST(AssetsTool, CheckOnlyWarnsAboutAPictureOfAnotherWidth) {
     EXPECT_NE(outcome.output.find("all 8 pictures serve"), std::string::npos) << outcome.output;
 }
 
+std::string foreignPicture(const char* name) { return std::string(KOVARO_FOREIGN_PICTURES) + "/" + name; }
+
+// What the demo refuses or would draw wrong does not pass: pictures from ImageMagick and
+// Pillow in the demo's roles.
+TEST(AssetsTool, CheckRefusesWhatTheDemoRefusesOrDrawsWrong) {
+    REQUIRE_TOOL();
+    const fs::path folder = copyOfShippedFolder("foreign-gfx");
+    fs::copy_file(foreignPicture("font-512.pcx"), folder / "font32.pcx", fs::copy_options::overwrite_existing);
+    fs::copy_file(foreignPicture("im-alpha.pcx"), folder / "credits.pcx", fs::copy_options::overwrite_existing);
+    fs::copy_file(foreignPicture("visual11-255.pcx"), folder / "visual11.pcx", fs::copy_options::overwrite_existing);
+
+    const Outcome outcome = runTool("check " + folder.string());
+    EXPECT_EQ(outcome.exitCode, 1);
+    const std::string at = "PROBLEM  " + folder.string();
+    for (const std::string& line :
+         {at + "/font32.pcx is 512 x 512, must be 256 x 256: the demo cuts it into cells of 32 x 32, 8 to a row (font: 63 glyphs in cells of 32 x 32)\n",
+          at + "/credits.pcx: 32 bits a pixel in 4 planes (red, green, blue and alpha); the demo reads 8 bits a "
+               "pixel with a palette (256 colours) or in three planes (true colour)\n         make one the demo "
+               "reads with: kovaro-assets encode PICTURE.png OUT.pcx",
+          at + "/visual11.pcx is 255 x 255 (256 x 255 with the padding byte that ends each line), needs at least "
+               "256 x 256",
+          std::string("kovaro-assets: 3 of 8 pictures in ") + folder.string() + " will not do"}) {
+        EXPECT_NE(outcome.output.find(line), std::string::npos) << line << "\nin:\n" << outcome.output;
+    }
+}
+
 TEST(AssetsTool, DecodeWritesThePixelsTheDemoLoads) {
     REQUIRE_TOOL();
     const std::string input = sourcePath("tests/data/images/im-rle32.tga");
@@ -125,7 +151,7 @@ struct FailingCall {
     const char* name;
     std::string arguments;
     int exitCode;
-    const char* message;
+    std::string message;
 };
 
 class AssetsToolFailure : public ::testing::TestWithParam<FailingCall> {};
@@ -146,7 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "im-palette.pcx"},
         FailingCall{"UnknownExtension", "decode picture.bmp out.png", 2, "must end in .pcx or .tga"},
         FailingCall{"UnknownCommand", "paint", 2, "unknown command paint"},
-        FailingCall{"CheckMissingFolder", "check /nonexistent", 1, "8 of 8 pictures"}),
+        FailingCall{"CheckMissingFolder", "check /nonexistent", 1, "8 of 8 pictures"},
+        FailingCall{"RenamedPng", "decode " + foreignPicture("png-named.pcx") + " /tmp/a.png", 1,
+                    "png-named.pcx: not a PCX file: it holds a PNG picture\n  make one the demo reads with: "
+                    "kovaro-assets encode PICTURE.png OUT.pcx, or from any format: convert PICTURE -background "
+                    "black -alpha remove -alpha off OUT.pcx\n"},
+        FailingCall{"TooManyColoursForAPalette",
+                    "encode " + foreignPicture("rose.png") + " " + ::testing::TempDir() + "rose.pcx --palette", 1,
+                    "kovaro-assets: " + foreignPicture("rose.png") + ": the picture has more than 256 colours"},
+        FailingCall{"ColourMappedTga", "decode " + foreignPicture("im-palette.tga") + " /tmp/a.png", 1,
+                    "im-palette.tga: a colour-mapped TGA (with a palette); the demo reads true-colour TGA only\n"
+                    "  the demo loads PCX pictures: make one with kovaro-assets encode PICTURE.png OUT.pcx"},
+        FailingCall{"GreyscaleTga", "decode " + foreignPicture("im-grey.tga") + " /tmp/a.png", 1,
+                    "im-grey.tga: a greyscale TGA; the demo reads true-colour TGA only"},
+        FailingCall{"TgaWithIdField", "decode " + foreignPicture("pil-id-field.tga") + " /tmp/a.png", 1,
+                    "pil-id-field.tga: a TGA with an identification field of 4 bytes; the demo reads TGA files "
+                    "without one"}),
     [](const ::testing::TestParamInfo<FailingCall>& info) { return std::string(info.param.name); });
 
 TEST(AssetsTool, EveryCommandHasHelp) {

@@ -62,6 +62,11 @@ odd.save("pil-odd-width.pcx")
 odd.save("pil-odd-width.png")
 EOF
 
+# TGA kinds the demo's reader refuses.
+convert rose.png -type Palette im-palette.tga
+convert rose.png -type Grayscale im-grey.tga
+python3 -c 'from PIL import Image; Image.open("rose.png").convert("RGB").save("pil-id-field.tga", id_section=b"rose")'
+
 # Pictures of other kinds under a PCX name, as a renamed download arrives.
 cp rose.png png-named.pcx
 convert rose.png tga-named.tga

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TgaDiagnosis.h"
 #include "resources/DataFiles.h"
 #include "resources/Image.h"
 #include "resources/PcxWriter.h"
@@ -103,6 +104,10 @@ int AssetCommands::decode(int argc, char** argv) {
             return refusal(PictureCheck::explainRefusal(input));
         }
     } else if (extension == "tga") {
+        const std::string refusal = TgaDiagnosis::explainRefusal(input.c_str());
+        if (!refusal.empty()) {
+            return failure(input + ": " + refusal + "\n  " + TgaDiagnosis::kRemedy);
+        }
         // The TGA reader has already said why, on standard error.
         if (!image.loadTGA(input.c_str())) {
             return failure(input + ": not a TGA picture the demo can read");
@@ -146,7 +151,9 @@ int AssetCommands::encode(int argc, char** argv) {
         return failure(error);
     }
     if (!PcxWriter::write(image, files[1], error, depth)) {
-        return failure(std::string(files[1]) + ": " + error);
+        // The writer names the output it cannot create or write; anything else is the picture's.
+        const bool aboutOutput = error.rfind("cannot ", 0) == 0;
+        return failure(aboutOutput ? error : std::string(files[0]) + ": " + error);
     }
     Image readBack;
     if (!readBack.loadPCX(files[1])) {
