@@ -39,13 +39,15 @@ constexpr const char* kEncodeHelp =
 constexpr const char* kCheckHelp =
     "usage: kovaro-assets check [DIR]\n"
     "\n"
-    "Checks a gfx folder against what the demo loads: every picture of its texture table must\n"
-    "be present, readable by the demo's PCX reader and hold at least as many pixels as the\n"
-    "effects read. Prints one line for each problem and exits with 1 when there is any. A\n"
-    "picture that the effects read by pixel number but that is not 256 pixels wide serves,\n"
-    "with a warning: its colours land elsewhere than they would in rows of 256. Without DIR,\n"
-    "checks the gfx folder the demo would read: the working folder's, the one beside this\n"
-    "program, or the installed one.\n";
+    "Checks a gfx folder as the demo's start-up does: every picture of its texture table must\n"
+    "be present, a PCX the demo reads (version 5, run-length encoded, 8 bits a pixel with a\n"
+    "palette or 8 bits in each of three planes) and as large as the effects read; the font,\n"
+    "font32.pcx, must be 256 x 256, cut into 8 x 8 cells of 32 x 32. Prints one line for each\n"
+    "picture, with what to do about a problem, and exits with 1 when there is any: the demo\n"
+    "would refuse to start, with the same line in red in loki.htm. A picture that the effects\n"
+    "read by pixel number but that is not 256 pixels wide serves, with a warning: its colours\n"
+    "land elsewhere than they would in rows of 256. Without DIR, checks the gfx folder the\n"
+    "demo would read: the working folder's, the one beside this program, or the installed one.\n";
 
 bool wantsHelp(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {

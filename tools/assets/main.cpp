@@ -18,8 +18,15 @@ constexpr const char* kHelp =
     "  check [DIR]                    check a gfx folder (default: the demo's) against what\n"
     "                                 the demo needs\n"
     "\n"
+    "The demo reads PCX version 5, run-length encoded, with 8 bits a pixel and a palette or 8\n"
+    "bits in each of three planes; no alpha plane, no 1- or 4-bit kinds. From a PNG, encode\n"
+    "writes one; from any other picture, ImageMagick does:\n"
+    "  convert PICTURE -background black -alpha remove -alpha off OUT.pcx\n"
+    "A picture that does not serve stops the demo's start-up with a red line in loki.htm that\n"
+    "names it, the same on standard error, and exit status 1; check says it beforehand.\n"
+    "\n"
     "kovaro-assets COMMAND --help tells more about each. Exit status: 0 done, 1 a file was\n"
-    "missing, broken or too small, 2 a wrong command line.\n";
+    "missing, broken or does not serve, 2 a wrong command line.\n";
 
 }  // namespace
 
