@@ -141,8 +141,8 @@ async function endWithEscape(page) {
   return waitForEnd(page);
 }
 
-function assertCleanEnd(result, logName) {
-  assert.equal(result.exitCode, 0);
+function assertCleanEnd(result, logName, exitCode = 0) {
+  assert.equal(result.exitCode, exitCode);
   assert.equal(result.logs['loki.htm'], expectedLog(logName));
   assert.match(result.logs['memleaks.log'], /Congratulations! No memory leaks found!/);
   assert.equal(result.logs['memory.log'], undefined, 'memory.log written: ' + result.logs['memory.log']);
@@ -184,15 +184,22 @@ const cases = [
       await assertEndOffered(page, ['loki.htm', 'memleaks.log']);
     }]),
 
-  // A picture that cannot be read ends the start-up without a message of its own: the page
-  // shows that the program ended, with the log that says how far it came.
+  // A picture that cannot be read ends the start-up without a message box: the page shows
+  // that the program ended with a failure, with the log whose red row names the picture.
   ['a missing picture ends the start-up, and the page shows the end with the log', async ({ page, url }) => {
+    const warnings = [];
+    page.on('console', (message) => { if (['warn', 'warning'].includes(message.type())) warnings.push(message.text()); });
     await openDialog(page, url + '?without=gfx/visual6.pcx');
     await page.keyboard.press('Enter');
     const result = await waitForEnd(page);
     assert.equal(await page.$$eval('.message', (boxes) => boxes.length), 0);
-    assertCleanEnd(result, 'loki-start-up-ended.htm');
+    assertCleanEnd(result, 'loki-missing-picture.htm', 1);
     await assertEndOffered(page, ['loki.htm', 'memleaks.log']);
+    assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The demo ended (exit code 1).');
+    // Standard error goes to the console's warnings, and holds the reason alone.
+    assert.deepEqual(warnings, ['kovaro: gfx/visual6.pcx: cannot open: No such file or directory',
+      '  the demo needs every one of its 8 pictures in its gfx folder',
+      '  kovaro-assets check says what every picture needs']);
   }],
 
   ['"Yes" at 640 x 480 in a window draws in a 640 x 480 canvas, titled with the time; Escape ends', async ({ page, url }) => {
