@@ -65,9 +65,14 @@ struct FileStart {
 
 FileStart readStart(const std::string& path) {
     FileStart start;
+    // As the reader, only plain files are opened: a pipe would block.
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         start.openError = "a folder, not a file";
+        return start;
+    }
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        start.openError = "not a plain file";
         return start;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -138,21 +143,18 @@ std::string otherKind(const FileStart& start) {
     return "";
 }
 
+// "1 bit per pixel in 4 planes (16 colours)", "4 bits per pixel (16 colours)".
 std::string describeLayout(const PcxHeader& header) {
-    const unsigned bits = header.bitsPerPlane * header.planes;
-    char text[160] = {};
     if (header.planes == 4 && header.bitsPerPlane == 8) {
-        std::snprintf(text, sizeof text, "32 bits a pixel in 4 planes (red, green, blue and alpha)");
-    } else if (header.planes == 1) {
-        std::snprintf(text, sizeof text, "%u bit%s per pixel (%lu colours)", header.bitsPerPlane,
-                      header.bitsPerPlane == 1 ? "" : "s", bits < 32 ? 1ul << bits : 0ul);
-    } else {
-        std::snprintf(text, sizeof text, "%u bit%s per pixel in %u planes", header.bitsPerPlane,
-                      header.bitsPerPlane == 1 ? "" : "s", header.planes);
-        if (bits < 32) {
-            std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), " (%lu colours)",
-                          1ul << bits);
-        }
+        return "32 bits a pixel in 4 planes (red, green, blue and alpha)";
+    }
+    const unsigned bits = header.bitsPerPlane * header.planes;
+    std::string text = std::to_string(header.bitsPerPlane) + (header.bitsPerPlane == 1 ? " bit" : " bits") + " per pixel";
+    if (header.planes != 1) {
+        text += " in " + std::to_string(header.planes) + " planes";
+    }
+    if (bits > 0 && bits < 32) {
+        text += " (" + std::to_string(1ul << bits) + " colours)";
     }
     return text;
 }

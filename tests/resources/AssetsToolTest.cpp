@@ -185,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "  the demo loads PCX pictures: make one with kovaro-assets encode PICTURE.png OUT.pcx"},
         FailingCall{"GreyscaleTga", "decode " + foreignPicture("im-grey.tga") + " /tmp/a.png", 1,
                     "im-grey.tga: a greyscale TGA; the demo reads true-colour TGA only"},
+        FailingCall{"PngNamedTga", "decode " + foreignPicture("png-named.tga") + " /tmp/a.png", 1,
+                    "png-named.tga: not a TGA file: its header names no TGA kind (another picture renamed?)"},
         FailingCall{"TgaWithIdField", "decode " + foreignPicture("pil-id-field.tga") + " /tmp/a.png", 1,
                     "pil-id-field.tga: a TGA with an identification field of 4 bytes; the demo reads TGA files "
                     "without one"}),

@@ -69,6 +69,7 @@ python3 -c 'from PIL import Image; Image.open("rose.png").convert("RGB").save("p
 
 # Pictures of other kinds under a PCX name, as a renamed download arrives.
 cp rose.png png-named.pcx
+cp rose.png png-named.tga
 convert rose.png tga-named.tga
 mv tga-named.tga tga-named.pcx
 

@@ -33,14 +33,15 @@ std::string TgaDiagnosis::explainRefusal(const char* path) {
     }
     const unsigned type = header[2];
     const unsigned depth = header[16];
+    const bool knownType = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+    if (header[1] > 1 || !knownType) {
+        return "not a TGA file: its header names no TGA kind (another picture renamed?)";
+    }
     if (header[1] != 0 || type == 1 || type == 9) {
         return "a colour-mapped TGA (with a palette); the demo reads true-colour TGA only";
     }
     if (type == 3 || type == 11) {
         return "a greyscale TGA; the demo reads true-colour TGA only";
-    }
-    if (type != 2 && type != 10) {
-        return "not a TGA picture the demo knows (image type " + std::to_string(type) + ")";
     }
     if (header[0] != 0) {
         return "a TGA with an identification field of " + std::to_string(header[0]) +
