@@ -42,20 +42,6 @@ constexpr float kSeekStep = 500.0f;
 constexpr float kShiftSeekStep = 5000.0f;
 constexpr const char* kPictureHelp = "kovaro-assets check says what every picture needs";
 
-// The log's rows are HTML: a path may hold what HTML reads as markup.
-std::string escapedForLog(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            default: escaped += c; break;
-        }
-    }
-    return escaped;
-}
-
 // Constructed in timeline order: the idea effect is the first to draw random numbers.
 struct TimelineEntry {
     Effect* (*make)();
@@ -189,7 +175,7 @@ void Application::reportRefusedPicture(const PictureVerdict& verdict) {
         pictureProblemReport_ += "\n  " + verdict.remedy;
     }
     pictureProblemReport_ += std::string("\n  ") + kPictureHelp;
-    const std::string row = "Couldn't use picture " + escapedForLog(verdict.reason) + " (" + kPictureHelp + ")";
+    const std::string row = "Couldn't use picture " + verdict.reason + " (" + kPictureHelp + ")";
     gLog->writeToLog(row.c_str(), kErrorColour);
 }
 

@@ -172,12 +172,6 @@ std::string aboutFile(const std::string& path, const PictureRequirement& require
     return path + line.substr(std::strlen(requirement.fileName));
 }
 
-// The file's own header, for the width its painter gave it; 0 when it cannot be read.
-unsigned ownWidthOf(const std::string& path) {
-    const FileStart start = readStart(path);
-    return start.count == kHeaderSize ? PcxHeader(start.bytes).ownWidth() : 0;
-}
-
 }  // namespace
 
 PictureVerdict PictureCheck::examine(const PictureRequirement& requirement, const std::string& path,
@@ -229,9 +223,14 @@ PictureVerdict PictureCheck::explainRefusal(const std::string& path) {
                    "write it again, or make it anew with: kovaro-assets encode PICTURE.png OUT.pcx");
 }
 
+unsigned PictureCheck::ownWidth(const std::string& path) {
+    const FileStart start = readStart(path);
+    return start.count == kHeaderSize ? PcxHeader(start.bytes).ownWidth() : 0;
+}
+
 PictureVerdict PictureCheck::judge(const PictureRequirement& requirement, const Image& image,
                                    const std::string& path) {
-    const unsigned ownWidth = ownWidthOf(path);
+    const unsigned ownWidth = PictureCheck::ownWidth(path);
     PictureVerdict verdict;
     const std::string shortfall =
         PictureRequirements::describeShortfall(requirement, image.getWidth(), image.getHeight(), ownWidth);

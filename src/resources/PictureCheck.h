@@ -32,6 +32,9 @@ public:
                                   Image& image);
     // Why the demo's PCX reader refused the file at path: the refusal, named by the file's name.
     static PictureVerdict explainRefusal(const std::string& path);
+    // The width a PCX file's header gives its picture, which the reader's is one more than
+    // where a padding byte ends each line; 0 when the header cannot be read.
+    static unsigned ownWidth(const std::string& path);
     // Judges a picture that the demo's PCX reader read from path.
     static PictureVerdict judge(const PictureRequirement& requirement, const Image& image,
                                 const std::string& path);

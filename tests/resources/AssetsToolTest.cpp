@@ -147,6 +147,17 @@ TEST(AssetsTool, DecodeWritesThePixelsTheDemoLoads) {
     EXPECT_EQ(std::memcmp(decoded.getPixels(), loaded.getPixels(), loaded.getByteCount()), 0);
 }
 
+// Pillow pads a line of odd width with a byte, which the reader takes as a column of its own.
+TEST(AssetsTool, DecodeGivesThePicturesOwnWidthBesideThePaddedOne) {
+    REQUIRE_TOOL();
+    const std::string input = foreignPicture("pil-odd-width.pcx");
+    const std::string output = ::testing::TempDir() + "odd.png";
+    const Outcome outcome = runTool("decode " + input + " " + output);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(outcome.output, input + ": 40 x 30 (39 of its own and a padding column), 24 bits in the file -> " +
+                                  output + "\n");
+}
+
 struct FailingCall {
     const char* name;
     std::string arguments;

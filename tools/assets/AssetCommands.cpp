@@ -121,8 +121,12 @@ int AssetCommands::decode(int argc, char** argv) {
     if (!PngFile::write(image, argv[1], error)) {
         return failure(error);
     }
-    std::printf("%s: %u x %u, %u bits in the file -> %s\n", input.c_str(), image.getWidth(), image.getHeight(),
-                image.getBitsPerPixel(), argv[1]);
+    const unsigned ownWidth = extension == "pcx" ? PictureCheck::ownWidth(input) : 0;
+    const std::string padding = ownWidth != 0 && ownWidth != image.getWidth()
+                                    ? " (" + std::to_string(ownWidth) + " of its own and a padding column)"
+                                    : std::string();
+    std::printf("%s: %u x %u%s, %u bits in the file -> %s\n", input.c_str(), image.getWidth(), image.getHeight(),
+                padding.c_str(), image.getBitsPerPixel(), argv[1]);
     return kDone;
 }
 
