@@ -4,6 +4,8 @@
 
 namespace fixedgl {
 
+// The commands that read what their list keeps beside them, or other lists.
+
 void command::MultiplyMatrix::run(LayerContext& layer, const CommandSource& source) const {
     layer.multiply(source.list->matrices[matrix]);
 }

@@ -30,10 +30,9 @@ public:
     bool open(uint32_t name, bool execute);
     void close();
     bool recording() const { return open_ != 0; }
-    bool executing() const { return execute_; }
 
-    // Keeps the call when a list is open; whether it must then not run now (GL_COMPILE). The
-    // command is only made while a list is open: immediate mode pays one test.
+    // Keeps the call in the open list, if there is one; true when it must not also run now
+    // (GL_COMPILE). The command is only made while a list is open: immediate mode pays one test.
     template <class Call>
     bool keptOnly(const Call& call) {
         if (open_ == 0) {

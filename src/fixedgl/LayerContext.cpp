@@ -12,7 +12,7 @@ namespace fixedgl {
 
 namespace {
 
-constexpr unsigned kLightCount = 8;
+constexpr unsigned kLightCount = 8;  // GL_LIGHT0 to GL_LIGHT7
 constexpr int kThreeComponents = 3;
 constexpr int kFourComponents = 4;
 
@@ -38,9 +38,7 @@ int componentsOf(GLenum format) { return format == GL_RGB ? kThreeComponents : k
 
 // GL 1.1 takes a component count (3, 4) or a format as the internal format; ES takes the format.
 GLenum esInternalFormat(int internalFormat) {
-    return internalFormat == kThreeComponents || internalFormat == static_cast<int>(GL_RGB)
-               ? GL_RGB
-               : GL_RGBA;
+    return internalFormat == kThreeComponents || internalFormat == GL_RGB ? GL_RGB : GL_RGBA;
 }
 
 size_t rowBytes(int width, GLenum format, int alignment) {

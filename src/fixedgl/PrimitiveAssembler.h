@@ -32,8 +32,8 @@ bool isLineMode(PrimitiveMode mode);
 // each ending with its provoking vertex, the one whose colour GL 1.1 gives the whole primitive
 // under flat shading (OpenGL ES uses the last vertex of each triangle and line): the last
 // vertex of a triangle, strip triangle or fan triangle, of a line segment or of a quad (split
-// by kQuadSplit), the fourth of a quad-strip quad and the first of
-// a polygon. Winding is kept. Points are not drawn by the layer.
+// by kQuadSplit), the fourth of a quad-strip quad and the first of a polygon. Winding is kept.
+// Points are not drawn by the layer.
 class PrimitiveAssembler {
 public:
     // The most vertices that add() or finish() writes at once: two triangles.
