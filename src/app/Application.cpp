@@ -10,14 +10,7 @@
 #include "audio/Music.h"
 #include "audio/Sound.h"
 #include "diag/Log.h"
-#include "effects/BoxworldEffect.h"
-#include "effects/DeathEffect.h"
-#include "effects/IdeaEffect.h"
-#include "effects/LifeEffect.h"
-#include "effects/PalikkaEffect.h"
-#include "effects/PathsEffect.h"
-#include "effects/SystemEffect.h"
-#include "effects/WormholeEffect.h"
+#include "effects/EffectTimeline.h"
 #include "gl/GLWindow.h"
 #include "gl/View.h"
 #include "platform/FileSystem.h"
@@ -41,30 +34,6 @@ constexpr const char* kMusicPath = "sound/song.mp3";
 constexpr float kSeekStep = 500.0f;
 constexpr float kShiftSeekStep = 5000.0f;
 constexpr const char* kPictureHelp = "kovaro-assets check says what every picture needs";
-
-// Constructed in timeline order: the idea effect is the first to draw random numbers.
-struct TimelineEntry {
-    Effect* (*make)();
-    const char* name;
-    uint32_t start;
-    uint32_t end;
-};
-
-template <typename EffectType>
-Effect* makeEffect() {
-    return new EffectType();
-}
-
-constexpr TimelineEntry kTimeline[] = {
-    {makeEffect<IdeaEffect>, "idea", 0, 28000},
-    {makeEffect<PalikkaEffect>, "palikka", 28000, 57000},
-    {makeEffect<BoxworldEffect>, "boxworld", 57000, 85000},
-    {makeEffect<SystemEffect>, "system", 85000, 101000},
-    {makeEffect<WormholeEffect>, "wormhole", 101300, 129500},
-    {makeEffect<PathsEffect>, "paths", 129500, 154000},
-    {makeEffect<DeathEffect>, "death", 154000, 172000},
-    {makeEffect<LifeEffect>, "life", 172000, 196000},
-};
 
 }  // namespace
 
@@ -180,7 +149,7 @@ void Application::reportRefusedPicture(const PictureVerdict& verdict) {
 }
 
 bool Application::registerEffects() {
-    for (const TimelineEntry& entry : kTimeline) {
+    for (const TimelineEffect& entry : kTimeline) {
         if (!gEffectManager->add(entry.start, entry.end, entry.make(), entry.name)) {
             return false;
         }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "effects/DrawingPrimitives.h"
+#include "effects/EffectTimeline.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
 #include "timeline/Random.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* kName = "BoxworldEffect";
 constexpr const char* kColourPicture = "visual11";
-constexpr const char* kWord = "Experience";
+constexpr const TimelineEffect& kOnTimeline = timelineEffect("boxworld");
 
 constexpr uint32_t kLatticeSeed = 22;
 constexpr uint32_t kStreakSeed = 167;
@@ -93,9 +94,9 @@ void BoxworldEffect::render() {
         return;
     }
     const float progress = effectProgress(time, start, end);
-    const float fade = effectFade(progress, looks::kBoxworldFade);
-    renderWithGlow(looks::kBoxworldGlow, *this, progress, fade);
-    drawEffectWord(progress, fade, kWord);
+    const float fade = effectFade(progress, kOnTimeline.fade);
+    renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
+    drawEffectWord(progress, fade, kOnTimeline.word);
 }
 
 void BoxworldEffect::drawScene(float progress, float fade) {

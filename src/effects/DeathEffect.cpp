@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "effects/DrawingPrimitives.h"
+#include "effects/EffectTimeline.h"
 #include "effects/PackedColour.h"
 #include "effects/TerrainGrid.h"
 #include "gl/GLState.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kEffectName = "DeathEffect";
 constexpr const char* kTerrainPicture = "visual3";
 constexpr const char* kParticlePicture = "visual11";
-constexpr const char* kWord = "Death";
+constexpr const TimelineEffect& kOnTimeline = timelineEffect("death");
 
 constexpr uint32_t kParticleSeed = 7;
 constexpr float kParticleStartStep = 0.0030434784f;
@@ -151,9 +152,9 @@ void DeathEffect::update() { time = gTimer->demoTime(); }
 
 void DeathEffect::render() {
     const float progress = effectProgress(time, start, end);
-    const float fade = effectFade(progress, looks::kDeathFade);
-    renderWithGlow(looks::kDeathGlow, *this, progress, fade);
-    drawEffectWord(progress, fade, kWord);
+    const float fade = effectFade(progress, kOnTimeline.fade);
+    renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
+    drawEffectWord(progress, fade, kOnTimeline.word);
 }
 
 const Vector3& DeathEffect::vertexPosition(int row, int column) const {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "effects/DrawingPrimitives.h"
+#include "effects/EffectTimeline.h"
 #include "effects/PostProcessing.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
@@ -20,7 +21,7 @@ constexpr const char* kName = "IdeaEffect";
 constexpr const char* kParticlePicture = "visual11";
 constexpr const char* kTerrainPicture = "visual7";
 constexpr const char* kSkyTexture = "Default";
-constexpr const char* kWord = "Idea";
+constexpr const TimelineEffect& kOnTimeline = timelineEffect("idea");
 constexpr int kPictureRow = 256;
 constexpr int kTerrainPixelsRead = (IdeaEffect::kGridDepth - 2) * kPictureRow + IdeaEffect::kGridWidth - 1;
 
@@ -173,9 +174,9 @@ void IdeaEffect::render() {
         return;
     }
     const float progress = effectProgress(time, start, end);
-    const float fade = effectFade(progress, looks::kIdeaFade);
+    const float fade = effectFade(progress, kOnTimeline.fade);
     drawScene(progress, fade);
-    drawEffectWord(progress, fade, kWord);
+    drawEffectWord(progress, fade, kOnTimeline.word);
 }
 
 void IdeaEffect::drawScene(float progress, float fade) const {

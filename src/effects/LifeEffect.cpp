@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "effects/DrawingPrimitives.h"
+#include "effects/EffectTimeline.h"
 #include "effects/PackedColour.h"
 #include "effects/TerrainGrid.h"
 #include "gl/GLState.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kEffectName = "LifeEffect";
 constexpr const char* kPicture = "visual11";
 constexpr const char* kCreditsPicture = "credits";
-constexpr const char* kWord = "Life";
+constexpr const TimelineEffect& kOnTimeline = timelineEffect("life");
 
 constexpr uint32_t kCreatureSeed = 16;
 constexpr uint32_t kBlockSeed = 165;
@@ -177,9 +178,9 @@ void LifeEffect::update() { time = gTimer->demoTime(); }
 
 void LifeEffect::render() {
     const float progress = effectProgress(time, start, end);
-    const float fade = effectFade(progress, looks::kLifeFade);
-    renderWithGlow(looks::kLifeGlow, *this, progress, fade);
-    drawEffectWord(progress, fade, kWord);
+    const float fade = effectFade(progress, kOnTimeline.fade);
+    renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
+    drawEffectWord(progress, fade, kOnTimeline.word);
     drawCredits(progress);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "effects/DrawingPrimitives.h"
+#include "effects/EffectTimeline.h"
 #include "effects/PostProcessing.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kName = "PalikkaEffect";
 constexpr const char* kTunnelPicture = "visual2";
 constexpr const char* kBackdropTexture = "visual3";
-constexpr const char* kWord = "Birth";
+constexpr const TimelineEffect& kOnTimeline = timelineEffect("palikka");
 
 constexpr double kAngleScale = 65536.0;
 constexpr double kTunnelRadius = 40.0;
@@ -80,9 +81,9 @@ void PalikkaEffect::render() {
         return;
     }
     const float progress = effectProgress(time, start, end);
-    const float fade = effectFade(progress, looks::kPalikkaFade);
+    const float fade = effectFade(progress, kOnTimeline.fade);
     drawScene(progress, fade);
-    drawEffectWord(progress, fade, kWord);
+    drawEffectWord(progress, fade, kOnTimeline.word);
 }
 
 PalikkaEffect::Scroll PalikkaEffect::scrollAt(float progress) {

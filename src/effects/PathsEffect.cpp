@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "effects/DrawingPrimitives.h"
+#include "effects/EffectTimeline.h"
 #include "effects/PackedColour.h"
 #include "gl/GLState.h"
 #include "math/HermiteCurve.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr const char* kEffectName = "PathsEffect";
 constexpr const char* kPicture = "visual11";
-constexpr const char* kWord = "Purpose";
+constexpr const TimelineEffect& kOnTimeline = timelineEffect("paths");
 
 constexpr uint32_t kKnotSeed = 16099841;
 constexpr float kFullTurn = 6.283058f;
@@ -89,9 +90,9 @@ void PathsEffect::update() { time = gTimer->demoTime(); }
 
 void PathsEffect::render() {
     const float progress = effectProgress(time, start, end);
-    const float fade = effectFade(progress, looks::kPathsFade);
-    renderWithGlow(looks::kPathsGlow, *this, progress, fade);
-    drawEffectWord(progress, fade, kWord);
+    const float fade = effectFade(progress, kOnTimeline.fade);
+    renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
+    drawEffectWord(progress, fade, kOnTimeline.word);
 }
 
 Matrix3 PathsEffect::tumble(float progress) {

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "diag/Log.h"
@@ -118,17 +117,6 @@ void logEffectProblem(const char* effectName, const char* problem) {
     }
 }
 
-constexpr EffectLook kLooks[] = {
-    {"idea", "Idea", looks::kIdeaFade, nullptr},
-    {"palikka", "Birth", looks::kPalikkaFade, nullptr},
-    {"boxworld", "Experience", looks::kBoxworldFade, &looks::kBoxworldGlow},
-    {"system", "Structure", looks::kSystemFade, &looks::kSystemGlow},
-    {"wormhole", "Light", looks::kWormholeFade, &looks::kWormholeGlow},
-    {"paths", "Purpose", looks::kPathsFade, &looks::kPathsGlow},
-    {"death", "Death", looks::kDeathFade, &looks::kDeathGlow},
-    {"life", "Life", looks::kLifeFade, &looks::kLifeGlow},
-};
-
 }  // namespace
 
 float effectFade(float progress, float fadeInEnd, float fadeInSlope, float fadeOutStart,
@@ -229,17 +217,3 @@ const uint8_t* effectPicturePixels(const char* effectName, const char* textureNa
     return texture->getPixels();
 }
 
-namespace looks {
-
-std::span<const EffectLook> all() { return kLooks; }
-
-const EffectLook* find(const char* name) {
-    for (const EffectLook& look : kLooks) {
-        if (name != nullptr && std::strcmp(look.name, name) == 0) {
-            return &look;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace looks

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 // The frame procedure every effect shares: progress and fade from the demo time, the glow that
 // six effects lay over their scene, and the timed word that ends every frame.
@@ -73,14 +72,7 @@ void drawEffectWord(float progress, float fade, const char* word);
 const uint8_t* effectPicturePixels(const char* effectName, const char* textureName,
                                    std::size_t pixelsRead);
 
-// Each effect's constants, in timeline order.
-struct EffectLook {
-    const char* name;
-    const char* word;
-    FadeParameters fade;
-    const GlowSettings* glow;  // null: the scene is drawn straight into the frame
-};
-
+// Each effect's fade and glow; effects/EffectTimeline.h gives each effect its own.
 namespace looks {
 
 inline constexpr FadeParameters kStandardFade{0.1f, 10.0f, 0.92f, 12.500003f};
@@ -106,9 +98,5 @@ inline constexpr GlowSettings kDeathGlow{"render512_0", 512, "render128", 128, 4
 // The life effect captures only its second scene layer: it overrides drawCaptureScene.
 inline constexpr GlowSettings kLifeGlow{"render0", 256, "render64", 64, 8.0f, 0.04f,
                                         BlurBlend::InheritedAdditive, false};
-
-std::span<const EffectLook> all();
-// Null for a name that is not on the timeline.
-const EffectLook* find(const char* name);
 
 }  // namespace looks

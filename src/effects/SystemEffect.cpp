@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "effects/DrawingPrimitives.h"
+#include "effects/EffectTimeline.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
 #include "timeline/Random.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kName = "SystemEffect";
 constexpr const char* kColourPicture = "visual11";
-constexpr const char* kWord = "Structure";
+constexpr const TimelineEffect& kOnTimeline = timelineEffect("system");
 constexpr uint32_t kWalkSeed = 6;
 constexpr float kByteToUnit = 0.003921569f;
 constexpr float kPathWidth = 3.0f;
@@ -73,9 +74,9 @@ void SystemEffect::render() {
         return;
     }
     const float progress = effectProgress(time, start, end);
-    const float fade = effectFade(progress, looks::kSystemFade);
-    renderWithGlow(looks::kSystemGlow, *this, progress, fade);
-    drawEffectWord(progress, fade, kWord);
+    const float fade = effectFade(progress, kOnTimeline.fade);
+    renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
+    drawEffectWord(progress, fade, kOnTimeline.word);
 }
 
 void SystemEffect::drawScene(float progress, float fade) {

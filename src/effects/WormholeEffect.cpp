@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "effects/DrawingPrimitives.h"
+#include "effects/EffectTimeline.h"
 #include "effects/PackedColour.h"
 #include "gl/GLState.h"
 #include "timeline/Random.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kEffectName = "WormholeEffect";
 constexpr const char* kPicture = "visual11";
-constexpr const char* kWord = "Light";
+constexpr const TimelineEffect& kOnTimeline = timelineEffect("wormhole");
 
 constexpr float kFunnelScale = 8.4f;
 // The throat itself would be infinitely deep; this puts it far behind the far plane.
@@ -90,9 +91,9 @@ void WormholeEffect::update() { time = gTimer->demoTime(); }
 
 void WormholeEffect::render() {
     const float progress = effectProgress(time, start, end);
-    const float fade = effectFade(progress, looks::kWormholeFade);
-    renderWithGlow(looks::kWormholeGlow, *this, progress, fade);
-    drawEffectWord(progress, fade, kWord);
+    const float fade = effectFade(progress, kOnTimeline.fade);
+    renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
+    drawEffectWord(progress, fade, kOnTimeline.word);
 }
 
 const MeshVertex& WormholeEffect::gridPoint(int row, int column) const {

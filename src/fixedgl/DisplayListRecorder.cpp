@@ -4,25 +4,24 @@
 
 namespace fixedgl {
 
-Command floatCommand(CommandOp op, float a, float b, float c, float d) {
-    Command command{};
-    command.op = op;
-    command.w[0].f = a;
-    command.w[1].f = b;
-    command.w[2].f = c;
-    command.w[3].f = d;
-    return command;
+// The commands that read what their list keeps beside them, or other lists.
+
+void command::MultiplyMatrix::run(LayerContext& layer, const CommandSource& source) const {
+    layer.multiply(source.list->matrices[matrix]);
 }
 
-Command wordCommand(CommandOp op, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f,
-                    uint32_t g, uint32_t h) {
-    Command command{};
-    command.op = op;
-    const uint32_t words[8] = {a, b, c, d, e, f, g, h};
-    for (int i = 0; i < 8; ++i) {
-        command.w[i].u = words[i];
+void command::TexImage2D::run(LayerContext& layer, const CommandSource& source) const {
+    const uint8_t* const kept = pixels == kNoPixels ? nullptr : source.list->bytes.data() + pixels;
+    layer.texImage2D(target, level, internalFormat, width, height, format, type, kept);
+}
+
+void command::CallList::run(LayerContext& layer, const CommandSource& source) const {
+    if (source.nesting >= DisplayListRecorder::kMaxListNesting) {
+        return;
     }
-    return command;
+    if (const DisplayList* const inner = source.lists.find(name)) {
+        source.lists.play(layer, *inner, source.nesting + 1);
+    }
 }
 
 uint32_t DisplayListRecorder::generate(int range) {
@@ -90,6 +89,13 @@ uint32_t DisplayListRecorder::keepBytes(const void* data, size_t size) {
         std::memcpy(bytes.data() + offset, data, size);
     }
     return static_cast<uint32_t>(offset);
+}
+
+void DisplayListRecorder::play(LayerContext& layer, const DisplayList& list, int nesting) const {
+    const CommandSource source{*this, &list, nesting};
+    for (const Command& command : list.commands) {
+        std::visit([&](const auto& call) { call.run(layer, source); }, command);
+    }
 }
 
 const DisplayList* DisplayListRecorder::find(uint32_t name) const {

@@ -4,35 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "fixedgl/Commands.h"
 #include "fixedgl/Matrix4.h"
 
 namespace fixedgl {
-
-// The calls a display list keeps (GL 1.1 compiles every drawing and state call; queries,
-// object creation, pixel storage, reads, flush and finish run at once instead).
-enum class CommandOp : uint8_t {
-    Begin, End, Vertex, Colour, TexCoord,
-    MatrixMode, LoadIdentity, PushMatrix, PopMatrix, MultiplyMatrix, Viewport,
-    Enable, Disable, BlendFunc, DepthFunc, DepthMask, ColorMask, ShadeModel, Hint, LineWidth,
-    Clear, ClearColor, ClearDepth,
-    BindTexture, TexParameter, TexImage2D, CopyTexImage2D,
-    CallList,
-};
-
-union CommandWord {
-    float f;
-    int32_t i;
-    uint32_t u;
-};
-
-struct Command {
-    CommandOp op;
-    CommandWord w[8];
-};
-
-Command floatCommand(CommandOp op, float a = 0, float b = 0, float c = 0, float d = 0);
-Command wordCommand(CommandOp op, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0, uint32_t d = 0,
-                    uint32_t e = 0, uint32_t f = 0, uint32_t g = 0, uint32_t h = 0);
 
 // One recorded list: its calls, with the matrices and pixel data they refer to by index.
 struct DisplayList {
@@ -55,14 +30,27 @@ public:
     bool open(uint32_t name, bool execute);
     void close();
     bool recording() const { return open_ != 0; }
-    bool executing() const { return execute_; }
 
+    // Keeps the call in the open list, if there is one; true when it must not also run now
+    // (GL_COMPILE). The command is only made while a list is open: immediate mode pays one test.
+    template <class Call>
+    bool keptOnly(const Call& call) {
+        if (open_ == 0) {
+            return false;
+        }
+        add(call);
+        return !execute_;
+    }
     void add(const Command& command);
     // The index of the matrix or of the first byte kept for a command that refers to them.
     uint32_t keepMatrix(const Matrix4& matrix);
     uint32_t keepBytes(const void* data, size_t size);
 
     const DisplayList* find(uint32_t name) const;
+    // Runs a list's commands on the layer, nesting lists deep (1 for a list called at once).
+    void play(LayerContext& layer, const DisplayList& list, int nesting) const;
+
+    static constexpr int kMaxListNesting = 64;  // as GL 1.1's smallest allowed
 
 private:
     std::vector<DisplayList> lists_;  // index = name - 1

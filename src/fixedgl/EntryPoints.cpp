@@ -1,51 +1,56 @@
-// The C entry points behind the shim headers: each runs the call on the current layer context,
-// or keeps it in the display list being compiled.
+// The C entry points behind the shim headers. Each makes its call's command (fixedgl/Commands.h)
+// and hands it to perform(), which keeps it in the display list being compiled or runs it on
+// the current layer context at once, or both; the few calls that no list keeps run directly.
 #include <GLES3/gl3.h>
 
 #include <cstdio>
 
+#include "fixedgl/Commands.h"
+#include "fixedgl/DisplayListRecorder.h"
 #include "fixedgl/FixedGLApi.h"
+#include "fixedgl/GLValues.h"
 #include "fixedgl/GluMatrices.h"
 #include "fixedgl/LayerContext.h"
 
-using fixedgl::Command;
-using fixedgl::CommandOp;
-using fixedgl::floatCommand;
+using fixedgl::CommandSource;
+using fixedgl::DisplayListRecorder;
 using fixedgl::LayerContext;
 using fixedgl::Matrix4;
-using fixedgl::wordCommand;
+namespace command = fixedgl::command;
 
 namespace {
 
 constexpr int kShaderLogSize = 1024;
 
-// The one current layer context, as a GL context is current: made by fglAttachContext.
-LayerContext* currentLayer = nullptr;
+// What one GL context has: the layer's state and its display lists.
+struct Layer {
+    LayerContext context;
+    DisplayListRecorder lists;
 
-uint32_t word(int value) { return static_cast<uint32_t>(value); }
+    CommandSource atOnce() const { return {lists, nullptr, 0}; }
+};
 
-// Whether a list being compiled keeps the call instead of running it (GL_COMPILE). The
-// command is only made while a list is open: immediate mode pays one test.
-template <class MakeCommand>
-bool keptOnly(LayerContext* layer, MakeCommand&& makeCommand) {
-    return layer->lists().recording() && layer->record(makeCommand());
+// The one current layer, as a GL context is current: made by fglAttachContext.
+Layer* currentLayer = nullptr;
+
+// Keeps the call in the list being compiled, and runs it unless the list only keeps it
+// (GL_COMPILE); nothing without a context.
+template <class Call>
+void perform(const Call& call) {
+    Layer* const layer = currentLayer;
+    if (layer != nullptr && !layer->lists.keptOnly(call)) {
+        call.run(layer->context, layer->atOnce());
+    }
 }
 
-// The current layer when the call is to run now: null without a context or when kept only.
-template <class MakeCommand>
-LayerContext* runNow(MakeCommand&& makeCommand) {
-    LayerContext* const layer = currentLayer;
-    return layer != nullptr && !keptOnly(layer, makeCommand) ? layer : nullptr;
-}
-
-void multiplyCurrent(LayerContext* layer, const Matrix4& matrix) {
-    if (layer->lists().recording()) {
-        Command command = wordCommand(CommandOp::MultiplyMatrix, layer->lists().keepMatrix(matrix));
-        if (keptOnly(layer, [&] { return command; })) {
+// A list keeps its own copy of the matrix; at once, the matrix is used as it is.
+void multiplyCurrent(Layer& layer, const Matrix4& matrix) {
+    if (layer.lists.recording()) {
+        if (layer.lists.keptOnly(command::MultiplyMatrix{layer.lists.keepMatrix(matrix)})) {
             return;
         }
     }
-    layer->multiply(matrix);
+    layer.context.multiply(matrix);
 }
 
 }  // namespace
@@ -54,11 +59,11 @@ extern "C" {
 
 void fglAttachContext(void) {
     delete currentLayer;
-    currentLayer = new LayerContext;
+    currentLayer = new Layer;
     char log[kShaderLogSize] = {};
-    if (!currentLayer->attach(log, sizeof(log))) {
+    if (!currentLayer->context.attach(log, sizeof(log))) {
         std::fprintf(stderr, "fixed-function layer: the shader was not accepted: %s\n", log);
-        currentLayer->detach();
+        currentLayer->context.detach();
         delete currentLayer;
         currentLayer = nullptr;
     }
@@ -66,187 +71,102 @@ void fglAttachContext(void) {
 
 void fglDetachContext(void) {
     if (currentLayer != nullptr) {
-        currentLayer->detach();
+        currentLayer->context.detach();
         delete currentLayer;
         currentLayer = nullptr;
     }
 }
 
-void fglBegin(unsigned int mode) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::Begin, mode); })) {
-        layer->begin(mode);
-    }
-}
+void fglBegin(unsigned int mode) { perform(command::Begin{mode}); }
 
-void fglEnd(void) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::End); })) {
-        layer->end();
-    }
-}
+void fglEnd(void) { perform(command::End{}); }
 
-void fglVertex3f(float x, float y, float z) {
-    if (LayerContext* const layer = runNow([&] { return floatCommand(CommandOp::Vertex, x, y, z); })) {
-        layer->vertex(x, y, z);
-    }
-}
+void fglVertex3f(float x, float y, float z) { perform(command::Vertex{x, y, z}); }
 
 void fglVertex2f(float x, float y) { fglVertex3f(x, y, 0.0f); }
 
 void fglVertex3fv(const float* v) { fglVertex3f(v[0], v[1], v[2]); }
 
 void fglColor4f(float red, float green, float blue, float alpha) {
-    const auto command = [&] { return floatCommand(CommandOp::Colour, red, green, blue, alpha); };
-    if (LayerContext* const layer = runNow(command)) {
-        layer->colour(red, green, blue, alpha);
-    }
+    perform(command::Colour{red, green, blue, alpha});
 }
 
 void fglColor3f(float red, float green, float blue) { fglColor4f(red, green, blue, 1.0f); }
 
 void fglColor3fv(const float* v) { fglColor4f(v[0], v[1], v[2], 1.0f); }
 
-void fglTexCoord2f(float s, float t) {
-    if (LayerContext* const layer = runNow([&] { return floatCommand(CommandOp::TexCoord, s, t); })) {
-        layer->texCoord(s, t);
-    }
-}
+void fglTexCoord2f(float s, float t) { perform(command::TexCoord{s, t}); }
 
-void fglMatrixMode(unsigned int mode) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::MatrixMode, mode); })) {
-        layer->matrixMode(mode);
-    }
-}
+void fglMatrixMode(unsigned int mode) { perform(command::MatrixMode{mode}); }
 
-void fglLoadIdentity(void) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::LoadIdentity); })) {
-        layer->loadIdentity();
-    }
-}
+void fglLoadIdentity(void) { perform(command::LoadIdentity{}); }
 
-void fglPushMatrix(void) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::PushMatrix); })) {
-        layer->pushMatrix();
-    }
-}
+void fglPushMatrix(void) { perform(command::PushMatrix{}); }
 
-void fglPopMatrix(void) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::PopMatrix); })) {
-        layer->popMatrix();
-    }
-}
+void fglPopMatrix(void) { perform(command::PopMatrix{}); }
 
 void fglRotatef(float degrees, float x, float y, float z) {
     if (currentLayer != nullptr) {
-        multiplyCurrent(currentLayer, Matrix4::rotation(degrees, x, y, z));
+        multiplyCurrent(*currentLayer, Matrix4::rotation(degrees, x, y, z));
     }
 }
 
 void fglTranslatef(float x, float y, float z) {
     if (currentLayer != nullptr) {
-        multiplyCurrent(currentLayer, Matrix4::translation(x, y, z));
+        multiplyCurrent(*currentLayer, Matrix4::translation(x, y, z));
     }
 }
 
 void fglOrtho(double left, double right, double bottom, double top, double zNear, double zFar) {
     if (currentLayer != nullptr && left != right && bottom != top && zNear != zFar) {
-        multiplyCurrent(currentLayer, Matrix4::ortho(left, right, bottom, top, zNear, zFar));
+        multiplyCurrent(*currentLayer, Matrix4::ortho(left, right, bottom, top, zNear, zFar));
     }
 }
 
-void fglViewport(int x, int y, int width, int height) {
-    const auto command = [&] { return wordCommand(CommandOp::Viewport, word(x), word(y), word(width), word(height)); };
-    if (LayerContext* const layer = runNow(command)) {
-        layer->viewport(x, y, width, height);
-    }
-}
+void fglViewport(int x, int y, int width, int height) { perform(command::Viewport{x, y, width, height}); }
 
-void fglEnable(unsigned int capability) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::Enable, capability); })) {
-        layer->setCapability(capability, true);
-    }
-}
+void fglEnable(unsigned int capability) { perform(command::Enable{capability}); }
 
-void fglDisable(unsigned int capability) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::Disable, capability); })) {
-        layer->setCapability(capability, false);
-    }
-}
+void fglDisable(unsigned int capability) { perform(command::Disable{capability}); }
 
 void fglBlendFunc(unsigned int source, unsigned int destination) {
-    const auto command = [&] { return wordCommand(CommandOp::BlendFunc, source, destination); };
-    if (LayerContext* const layer = runNow(command)) {
-        layer->blendFunc(source, destination);
-    }
+    perform(command::BlendFunc{source, destination});
 }
 
-void fglDepthFunc(unsigned int function) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::DepthFunc, function); })) {
-        layer->depthFunc(function);
-    }
-}
+void fglDepthFunc(unsigned int function) { perform(command::DepthFunc{function}); }
 
-void fglDepthMask(unsigned char flag) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::DepthMask, flag); })) {
-        layer->depthMask(flag != 0);
-    }
-}
+void fglDepthMask(unsigned char flag) { perform(command::DepthMask{flag != 0}); }
 
 void fglColorMask(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) {
-    const auto command = [&] { return wordCommand(CommandOp::ColorMask, red, green, blue, alpha); };
-    if (LayerContext* const layer = runNow(command)) {
-        layer->colourMask(red != 0, green != 0, blue != 0, alpha != 0);
-    }
+    perform(command::ColorMask{red != 0, green != 0, blue != 0, alpha != 0});
 }
 
-void fglShadeModel(unsigned int mode) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::ShadeModel, mode); })) {
-        layer->shadeModel(mode);
-    }
-}
+void fglShadeModel(unsigned int mode) { perform(command::ShadeModel{mode}); }
 
-void fglHint(unsigned int target, unsigned int mode) {
-    // Hints may be ignored in GL 1.1; the layer's lines and texturing are its nicest anyway.
-    if (currentLayer != nullptr) {
-        keptOnly(currentLayer, [&] { return wordCommand(CommandOp::Hint, target, mode); });
-    }
-}
+void fglHint(unsigned int target, unsigned int mode) { perform(command::Hint{target, mode}); }
 
-void fglLineWidth(float width) {
-    if (LayerContext* const layer = runNow([&] { return floatCommand(CommandOp::LineWidth, width); })) {
-        layer->lineWidth(width);
-    }
-}
+void fglLineWidth(float width) { perform(command::LineWidth{width}); }
 
-void fglClear(unsigned int mask) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::Clear, mask); })) {
-        layer->clear(mask);
-    }
-}
+void fglClear(unsigned int mask) { perform(command::Clear{mask}); }
 
 void fglClearColor(float red, float green, float blue, float alpha) {
-    const auto command = [&] { return floatCommand(CommandOp::ClearColor, red, green, blue, alpha); };
-    if (LayerContext* const layer = runNow(command)) {
-        layer->clearColour(red, green, blue, alpha);
-    }
+    perform(command::ClearColor{red, green, blue, alpha});
 }
 
 void fglClearDepth(double depth) {
-    const float value = static_cast<float>(depth < 0.0 ? 0.0 : depth > 1.0 ? 1.0 : depth);
-    if (LayerContext* const layer = runNow([&] { return floatCommand(CommandOp::ClearDepth, value); })) {
-        layer->clearDepth(value);
-    }
+    perform(command::ClearDepth{static_cast<float>(depth < 0.0 ? 0.0 : depth > 1.0 ? 1.0 : depth)});
 }
 
 void fglFlush(void) {
     if (currentLayer != nullptr) {
-        currentLayer->flushBatch();
+        currentLayer->context.flushBatch();
         glFlush();
     }
 }
 
 void fglFinish(void) {
     if (currentLayer != nullptr) {
-        currentLayer->flushBatch();
+        currentLayer->context.flushBatch();
         glFinish();
     }
 }
@@ -259,109 +179,86 @@ void fglGenTextures(int count, unsigned int* names) {
 
 void fglDeleteTextures(int count, const unsigned int* names) {
     if (currentLayer != nullptr) {
-        currentLayer->deleteTextures(count, names);
+        currentLayer->context.deleteTextures(count, names);
     }
 }
 
-void fglBindTexture(unsigned int target, unsigned int texture) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::BindTexture, target, texture); })) {
-        layer->bindTexture(target, texture);
-    }
-}
+void fglBindTexture(unsigned int target, unsigned int texture) { perform(command::BindTexture{target, texture}); }
 
 void fglTexParameterf(unsigned int target, unsigned int name, float value) {
-    Command command = wordCommand(CommandOp::TexParameter, target, name);
-    command.w[2].f = value;
-    if (LayerContext* const layer = runNow([&] { return command; })) {
-        layer->texParameter(target, name, value, false);
-    }
+    perform(command::TexParameter{target, name, value, false});
 }
 
 void fglTexParameteri(unsigned int target, unsigned int name, int value) {
-    Command command = wordCommand(CommandOp::TexParameter, target, name, 0, 1);
-    command.w[2].f = static_cast<float>(value);
-    if (LayerContext* const layer = runNow([&] { return command; })) {
-        layer->texParameter(target, name, static_cast<float>(value), true);
-    }
+    perform(command::TexParameter{target, name, static_cast<float>(value), true});
 }
 
+// A list keeps its own copy of the pixels; at once, the caller's pixels are used as they are.
 void fglTexImage2D(unsigned int target, int level, int internalFormat, int width, int height, int border,
                    unsigned int format, unsigned int type, const void* pixels) {
-    LayerContext* const layer = currentLayer;
+    Layer* const layer = currentLayer;
     if (layer == nullptr || border != 0) {
         return;  // the program gives no borders; ES has none
     }
-    if (layer->lists().recording()) {
-        const uint32_t kept = layer->recordBytes(pixels, width, height, format);
-        const Command command = wordCommand(CommandOp::TexImage2D, target, word(level), word(internalFormat),
-                                            word(width), word(height), format, type, kept);
-        if (keptOnly(layer, [&] { return command; })) {
+    if (layer->lists.recording()) {
+        const size_t size = layer->context.pixelBytes(width, height, format);
+        const uint32_t kept = pixels == nullptr ? command::TexImage2D::kNoPixels : layer->lists.keepBytes(pixels, size);
+        const command::TexImage2D call{target, level, internalFormat, width, height, format, type, kept};
+        if (layer->lists.keptOnly(call)) {
             return;
         }
     }
-    layer->texImage2D(target, level, internalFormat, width, height, format, type, pixels);
+    layer->context.texImage2D(target, level, internalFormat, width, height, format, type, pixels);
 }
 
 void fglCopyTexImage2D(unsigned int target, int level, unsigned int internalFormat, int x, int y, int width,
                        int height, int border) {
-    LayerContext* const layer = currentLayer;
-    if (layer == nullptr || border != 0 || target != GL_TEXTURE_2D) {
-        return;
-    }
-    const auto command = [&] {
-        return wordCommand(CommandOp::CopyTexImage2D, word(level), internalFormat, word(x), word(y), word(width),
-                           word(height));
-    };
-    if (!keptOnly(layer, command)) {
-        layer->copyTexImage2D(target, level, internalFormat, x, y, width, height);
+    if (border == 0 && target == GL_TEXTURE_2D) {
+        perform(command::CopyTexImage2D{target, level, internalFormat, x, y, width, height});
     }
 }
 
 void fglPixelStorei(unsigned int name, int value) {
     if (currentLayer != nullptr) {
-        currentLayer->pixelStore(name, value);
+        currentLayer->context.pixelStore(name, value);
     }
 }
 
 void fglReadPixels(int x, int y, int width, int height, unsigned int format, unsigned int type, void* pixels) {
     if (currentLayer != nullptr) {
-        currentLayer->readPixels(x, y, width, height, format, type, pixels);
+        currentLayer->context.readPixels(x, y, width, height, format, type, pixels);
     }
 }
 
-unsigned int fglGenLists(int range) { return currentLayer != nullptr ? currentLayer->lists().generate(range) : 0; }
+unsigned int fglGenLists(int range) { return currentLayer != nullptr ? currentLayer->lists.generate(range) : 0; }
 
 void fglDeleteLists(unsigned int list, int range) {
     if (currentLayer != nullptr) {
-        currentLayer->lists().remove(list, range);
+        currentLayer->lists.remove(list, range);
     }
 }
 
 void fglNewList(unsigned int list, unsigned int mode) {
-    if (currentLayer != nullptr) {
-        currentLayer->newList(list, mode);
+    if (currentLayer != nullptr && (mode == GL_COMPILE || mode == GL_COMPILE_AND_EXECUTE)) {
+        currentLayer->lists.open(list, mode == GL_COMPILE_AND_EXECUTE);
     }
 }
 
 void fglEndList(void) {
     if (currentLayer != nullptr) {
-        currentLayer->endList();
+        currentLayer->lists.close();
     }
 }
 
-void fglCallList(unsigned int list) {
-    if (LayerContext* const layer = runNow([&] { return wordCommand(CommandOp::CallList, list); })) {
-        layer->callList(list);
-    }
-}
+void fglCallList(unsigned int list) { perform(command::CallList{list}); }
 
 const unsigned char* fglGetString(unsigned int name) {
-    return currentLayer != nullptr ? currentLayer->string(name) : nullptr;
+    return currentLayer != nullptr ? currentLayer->context.string(name) : nullptr;
 }
 
 void fgluPerspective(double fovy, double aspect, double zNear, double zFar) {
     if (currentLayer != nullptr) {
-        multiplyCurrent(currentLayer, fixedgl::perspectiveMatrix(fovy, aspect, zNear, zFar));
+        multiplyCurrent(*currentLayer, fixedgl::perspectiveMatrix(fovy, aspect, zNear, zFar));
     }
 }
 
@@ -370,15 +267,15 @@ void fgluLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double ce
     if (currentLayer != nullptr) {
         const fixedgl::LookAt view =
             fixedgl::lookAtMatrices(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
-        multiplyCurrent(currentLayer, view.rotation);
-        multiplyCurrent(currentLayer, view.translation);
+        multiplyCurrent(*currentLayer, view.rotation);
+        multiplyCurrent(*currentLayer, view.translation);
     }
 }
 
 int fgluBuild2DMipmaps(unsigned int target, int components, int width, int height, unsigned int format,
                        unsigned int type, const void* pixels) {
     return currentLayer != nullptr
-               ? currentLayer->build2DMipmaps(target, components, width, height, format, type, pixels)
+               ? currentLayer->context.build2DMipmaps(target, components, width, height, format, type, pixels)
                : 1;
 }
 

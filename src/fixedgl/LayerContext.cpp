@@ -2,40 +2,43 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
-#include "fixedgl/LegacyEnums.h"
+#include "fixedgl/GLValues.h"
 #include "fixedgl/MipmapBuilder.h"
 
 namespace fixedgl {
 
 namespace {
 
+constexpr unsigned kLightCount = 8;  // GL_LIGHT0 to GL_LIGHT7
+constexpr int kThreeComponents = 3;
+constexpr int kFourComponents = 4;
+
 unsigned keptFlagBit(unsigned capability) {
-    if (capability >= legacy::kFirstLight && capability < legacy::kFirstLight + legacy::kLightCount) {
-        return 1u << (capability - legacy::kFirstLight);
+    if (capability >= GL_LIGHT0 && capability < GL_LIGHT0 + kLightCount) {
+        return 1u << (capability - GL_LIGHT0);
     }
     switch (capability) {
-        case legacy::kLighting: return 1u << 8;
-        case legacy::kFog: return 1u << 9;
-        case legacy::kNormalize: return 1u << 10;
-        case legacy::kTextureGenS: return 1u << 11;
-        case legacy::kTextureGenT: return 1u << 12;
-        case legacy::kTextureGenR: return 1u << 13;
-        case legacy::kTextureGenQ: return 1u << 14;
-        case legacy::kTextureCubeMap: return 1u << 15;
-        case legacy::kPointSmooth: return 1u << 16;
+        case GL_LIGHTING: return 1u << 8;
+        case GL_FOG: return 1u << 9;
+        case GL_NORMALIZE: return 1u << 10;
+        case GL_TEXTURE_GEN_S: return 1u << 11;
+        case GL_TEXTURE_GEN_T: return 1u << 12;
+        case GL_TEXTURE_GEN_R: return 1u << 13;
+        case GL_TEXTURE_GEN_Q: return 1u << 14;
+        case GL_TEXTURE_CUBE_MAP: return 1u << 15;
+        case GL_POINT_SMOOTH: return 1u << 16;
         default: return 0;
     }
 }
 
-int componentsOf(GLenum format) { return format == GL_RGB ? legacy::kThreeComponents : legacy::kFourComponents; }
+int componentsOf(GLenum format) { return format == GL_RGB ? kThreeComponents : kFourComponents; }
 
 // GL 1.1 takes a component count (3, 4) or a format as the internal format; ES takes the format.
 GLenum esInternalFormat(int internalFormat) {
-    return internalFormat == legacy::kThreeComponents || internalFormat == static_cast<int>(legacy::kRgb)
-               ? GL_RGB
-               : GL_RGBA;
+    return internalFormat == kThreeComponents || internalFormat == GL_RGB ? GL_RGB : GL_RGBA;
 }
 
 size_t rowBytes(int width, GLenum format, int alignment) {
@@ -142,11 +145,11 @@ void LayerContext::assembleVertex(float x, float y, float z) {
 }
 
 // Triangles and quads, nearly all the program draws, go straight into the batch and are
-// indexed once complete: a quad as (a, b, d) and (b, c, d), the triangles PrimitiveAssembler
-// makes of it, so that d, GL 1.1's provoking vertex, ends both.
+// indexed once complete: a quad into the triangles of kQuadSplit, as the assembler splits it.
 void LayerContext::addIndexedCorner(float x, float y, float z) {
     if (cornersGiven_ == 0) {
-        const int indices = indexedCorners_ == kQuadCorners ? 6 : 3;
+        const int indices =
+            indexedCorners_ == kQuadCorners ? static_cast<int>(std::size(kQuadSplit)) : kTriangleCorners;
         if (!batch_.accepts(BatchKind::Triangles, indexedCorners_, indices)) {
             flushBatch();
         }
@@ -159,9 +162,8 @@ void LayerContext::addIndexedCorner(float x, float y, float z) {
     cornersGiven_ = 0;
     const int a = firstCorner_;
     if (indexedCorners_ == kQuadCorners) {
-        const int quad[6] = {a, a + 1, a + 3, a + 1, a + 2, a + 3};
-        for (const int index : quad) {
-            batch_.addIndex(index);
+        for (const int corner : kQuadSplit) {
+            batch_.addIndex(a + corner);
         }
     } else {
         batch_.addIndex(a);
@@ -233,9 +235,9 @@ void LayerContext::flushBatch() {
 // ---- Matrices ----
 
 void LayerContext::matrixMode(unsigned mode) {
-    if (mode == legacy::kModelview) {
+    if (mode == GL_MODELVIEW) {
         matrixMode_ = kModelviewStack;
-    } else if (mode == legacy::kProjection) {
+    } else if (mode == GL_PROJECTION) {
         matrixMode_ = kProjectionStack;
     }
 }
@@ -295,7 +297,7 @@ void LayerContext::setCapability(unsigned capability, bool on) {
                 state_.texturing = on;
             }
             return;
-        case legacy::kLineSmooth: state_.lineSmooth = on; return;  // read as each line is expanded
+        case GL_LINE_SMOOTH: state_.lineSmooth = on; return;  // read as each line is expanded
         default: break;
     }
     const unsigned bit = keptFlagBit(capability);
@@ -341,8 +343,8 @@ void LayerContext::colourMask(bool red, bool green, bool blue, bool alpha) {
 }
 
 void LayerContext::shadeModel(unsigned mode) {
-    const bool flat = mode == legacy::kFlat;
-    if ((mode == legacy::kFlat || mode == legacy::kSmooth) && state_.flatShading != flat) {
+    const bool flat = mode == GL_FLAT;
+    if ((mode == GL_FLAT || mode == GL_SMOOTH) && state_.flatShading != flat) {
         flushBatch();
         state_.flatShading = flat;
     }
@@ -400,7 +402,7 @@ void LayerContext::texImage2D(GLenum target, int level, int internalFormat, int 
     const GLenum esFormat = esInternalFormat(internalFormat);
     if (esFormat == GL_RGB && format == GL_RGBA && pixels != nullptr) {
         // ES wants the data in the texture's own format: drop the alpha that GL 1.1 would drop.
-        std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * legacy::kThreeComponents);
+        std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * kThreeComponents);
         const uint8_t* const source = static_cast<const uint8_t*>(pixels);
         const size_t stride = rowBytes(width, GL_RGBA, state_.unpackAlignment);
         for (int y = 0; y < height; ++y) {
@@ -475,96 +477,16 @@ const unsigned char* LayerContext::string(unsigned name) const {
     // The program's start-up check asks for this extension; nothing the program draws uses it.
     static constexpr char kExtensions[] = "GL_EXT_texture_cube_map";
     switch (name) {
-        case legacy::kVendor: return reinterpret_cast<const unsigned char*>(kVendor);
-        case legacy::kRenderer: return reinterpret_cast<const unsigned char*>(renderer_);
-        case legacy::kVersion: return reinterpret_cast<const unsigned char*>(kVersion);
-        case legacy::kExtensions: return reinterpret_cast<const unsigned char*>(kExtensions);
+        case GL_VENDOR: return reinterpret_cast<const unsigned char*>(kVendor);
+        case GL_RENDERER: return reinterpret_cast<const unsigned char*>(renderer_);
+        case GL_VERSION: return reinterpret_cast<const unsigned char*>(kVersion);
+        case GL_EXTENSIONS: return reinterpret_cast<const unsigned char*>(kExtensions);
         default: return nullptr;
     }
 }
 
-// ---- Display lists ----
-
-bool LayerContext::record(const Command& command) {
-    if (!lists_.recording()) {
-        return false;
-    }
-    lists_.add(command);
-    return !lists_.executing();
-}
-
-void LayerContext::newList(uint32_t name, unsigned mode) {
-    if (mode != legacy::kCompile && mode != legacy::kCompileAndExecute) {
-        return;
-    }
-    lists_.open(name, mode == legacy::kCompileAndExecute);
-}
-
-void LayerContext::endList() { lists_.close(); }
-
-void LayerContext::callList(uint32_t name) {
-    const DisplayList* const list = lists_.find(name);
-    if (list != nullptr) {
-        run(*list, 1);
-    }
-}
-
-void LayerContext::run(const DisplayList& list, int nesting) {
-    for (const Command& command : list.commands) {
-        runCommand(command, list, nesting);
-    }
-}
-
-uint32_t LayerContext::recordBytes(const void* pixels, int width, int height, GLenum format) {
-    if (pixels == nullptr) {
-        return kNoPixels;
-    }
-    return lists_.keepBytes(pixels, rowBytes(width, format, state_.unpackAlignment) * height);
-}
-
-void LayerContext::runCommand(const Command& c, const DisplayList& list, int nesting) {
-    const CommandWord* const w = c.w;
-    switch (c.op) {
-        case CommandOp::Begin: begin(w[0].u); break;
-        case CommandOp::End: end(); break;
-        case CommandOp::Vertex: vertex(w[0].f, w[1].f, w[2].f); break;
-        case CommandOp::Colour: colour(w[0].f, w[1].f, w[2].f, w[3].f); break;
-        case CommandOp::TexCoord: texCoord(w[0].f, w[1].f); break;
-        case CommandOp::MatrixMode: matrixMode(w[0].u); break;
-        case CommandOp::LoadIdentity: loadIdentity(); break;
-        case CommandOp::PushMatrix: pushMatrix(); break;
-        case CommandOp::PopMatrix: popMatrix(); break;
-        case CommandOp::MultiplyMatrix: multiply(list.matrices[w[0].u]); break;
-        case CommandOp::Viewport: viewport(w[0].i, w[1].i, w[2].i, w[3].i); break;
-        case CommandOp::Enable: setCapability(w[0].u, true); break;
-        case CommandOp::Disable: setCapability(w[0].u, false); break;
-        case CommandOp::BlendFunc: blendFunc(w[0].u, w[1].u); break;
-        case CommandOp::DepthFunc: depthFunc(w[0].u); break;
-        case CommandOp::DepthMask: depthMask(w[0].u != 0); break;
-        case CommandOp::ColorMask: colourMask(w[0].u != 0, w[1].u != 0, w[2].u != 0, w[3].u != 0); break;
-        case CommandOp::ShadeModel: shadeModel(w[0].u); break;
-        case CommandOp::Hint: break;
-        case CommandOp::LineWidth: lineWidth(w[0].f); break;
-        case CommandOp::Clear: clear(w[0].u); break;
-        case CommandOp::ClearColor: clearColour(w[0].f, w[1].f, w[2].f, w[3].f); break;
-        case CommandOp::ClearDepth: clearDepth(w[0].f); break;
-        case CommandOp::BindTexture: bindTexture(w[0].u, w[1].u); break;
-        case CommandOp::TexParameter: texParameter(w[0].u, w[1].u, w[2].f, w[3].u != 0); break;
-        case CommandOp::TexImage2D:
-            texImage2D(w[0].u, w[1].i, w[2].i, w[3].i, w[4].i, w[5].u, w[6].u,
-                       w[7].u == kNoPixels ? nullptr : list.bytes.data() + w[7].u);
-            break;
-        case CommandOp::CopyTexImage2D:
-            copyTexImage2D(GL_TEXTURE_2D, w[0].i, w[1].u, w[2].i, w[3].i, w[4].i, w[5].i);
-            break;
-        case CommandOp::CallList:
-            if (nesting < kMaxListNesting) {
-                if (const DisplayList* const inner = lists_.find(w[0].u)) {
-                    run(*inner, nesting + 1);
-                }
-            }
-            break;
-    }
+size_t LayerContext::pixelBytes(int width, int height, GLenum format) const {
+    return rowBytes(width, format, state_.unpackAlignment) * height;
 }
 
 }  // namespace fixedgl

@@ -2,9 +2,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <cstdint>
 
-#include "fixedgl/DisplayListRecorder.h"
 #include "fixedgl/LineExpander.h"
 #include "fixedgl/MatrixStack.h"
 #include "fixedgl/PipelineState.h"
@@ -75,22 +75,12 @@ public:
     void flushBatch();
     void deleteTextures(int count, const GLuint* names);
 
-    // Display lists: record() keeps the call when a list is open and says whether it must
-    // not run now (GL_COMPILE).
-    DisplayListRecorder& lists() { return lists_; }
-    bool record(const Command& command);
-    void newList(uint32_t name, unsigned mode);
-    void endList();
-    void callList(uint32_t name);
-    // Keeps a texture image's pixels in the open list; the index to record, or kNoPixels.
-    static constexpr uint32_t kNoPixels = 0xFFFFFFFFu;
-    uint32_t recordBytes(const void* pixels, int width, int height, GLenum format);
+    // The size of a texture image's pixels as the caller lays them out, for a display list to keep.
+    size_t pixelBytes(int width, int height, GLenum format) const;
 
     const unsigned char* string(unsigned name) const;
 
 private:
-    static constexpr int kMaxListNesting = 64;  // as GL 1.1's smallest allowed
-
     MatrixStack& currentStack() { return matrixMode_ == kProjectionStack ? projection_ : modelview_; }
     void matricesChanged() { transformDirty_ = true; }
     void emitTriangles(const Vertex* vertices, int count, BatchKind kind);
@@ -102,8 +92,6 @@ private:
         return programs_[kind == BatchKind::CoverageTriangles][state_.samplesTexture()][state_.flatShading];
     }
     void setEsCapability(GLenum capability, bool& current, bool on);
-    void run(const DisplayList& list, int nesting);
-    void runCommand(const Command& command, const DisplayList& list, int nesting);
 
     enum StackChoice { kModelviewStack, kProjectionStack };
 
@@ -114,7 +102,6 @@ private:
     bool transformDirty_ = false;
 
     static constexpr int kTriangleCorners = 3;
-    static constexpr int kQuadCorners = 4;
 
     bool inBegin_ = false;
     PrimitiveAssembler assembler_;
@@ -130,7 +117,6 @@ private:
     ShaderProgram programs_[2][2][2];  // by coverage, texturing, flat shading
     const ShaderProgram* inUse_ = nullptr;
     VertexBatch batch_;
-    DisplayListRecorder lists_;
 
     char renderer_[256] = {};
 };

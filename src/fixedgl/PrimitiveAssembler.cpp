@@ -63,12 +63,15 @@ int PrimitiveAssembler::addTriangleVertex(const Vertex& v, Vertex* out) {
         case PrimitiveMode::TriangleFan:
             return n < 3 ? 0 : emitTriangle(first_, last, v, out);
         case PrimitiveMode::Quads: {
-            if (n % 4 != 0) {
+            if (n % kQuadCorners != 0) {
                 return 0;
             }
-            const Vertex& a = previous_[0];
-            emitTriangle(a, beforeLast, v, out);
-            return 3 + emitTriangle(beforeLast, last, v, out + 3);
+            const Vertex* const corners[kQuadCorners] = {&previous_[0], &beforeLast, &last, &v};
+            int written = 0;
+            for (const int corner : kQuadSplit) {
+                out[written++] = *corners[corner];
+            }
+            return written;
         }
         case PrimitiveMode::QuadStrip: {
             if (n < 4 || n % 2 != 0) {

@@ -1,22 +1,29 @@
 #pragma once
 
+#include "fixedgl/GLValues.h"
 #include "fixedgl/Vertex.h"
 
 namespace fixedgl {
 
-// GL 1.1's primitive modes, with OpenGL's values.
+// GL 1.1's primitive modes.
 enum class PrimitiveMode : unsigned {
-    Points = 0x0000,
-    Lines = 0x0001,
-    LineLoop = 0x0002,
-    LineStrip = 0x0003,
-    Triangles = 0x0004,
-    TriangleStrip = 0x0005,
-    TriangleFan = 0x0006,
-    Quads = 0x0007,
-    QuadStrip = 0x0008,
-    Polygon = 0x0009,
+    Points = GL_POINTS,
+    Lines = GL_LINES,
+    LineLoop = GL_LINE_LOOP,
+    LineStrip = GL_LINE_STRIP,
+    Triangles = GL_TRIANGLES,
+    TriangleStrip = GL_TRIANGLE_STRIP,
+    TriangleFan = GL_TRIANGLE_FAN,
+    Quads = GL_QUADS,
+    QuadStrip = GL_QUAD_STRIP,
+    Polygon = GL_POLYGON,
 };
+
+// A quad's corners a, b, c, d as the triangles (a, b, d) and (b, c, d), as Mesa splits it:
+// d, GL 1.1's provoking vertex, ends both. The assembler and the layer's indexed quads both
+// split by this.
+constexpr int kQuadCorners = 4;
+constexpr int kQuadSplit[6] = {0, 1, 3, 1, 2, 3};
 
 bool isPrimitiveMode(unsigned mode);
 bool isLineMode(PrimitiveMode mode);
@@ -24,9 +31,9 @@ bool isLineMode(PrimitiveMode mode);
 // Turns the vertices of one glBegin/glEnd block into separate triangles or line segments,
 // each ending with its provoking vertex, the one whose colour GL 1.1 gives the whole primitive
 // under flat shading (OpenGL ES uses the last vertex of each triangle and line): the last
-// vertex of a triangle, strip triangle or fan triangle, of a line segment or of a quad (split,
-// as Mesa does, into (a, b, d) and (b, c, d)), the fourth of a quad-strip quad and the first of
-// a polygon. Winding is kept. Points are not drawn by the layer.
+// vertex of a triangle, strip triangle or fan triangle, of a line segment or of a quad (split
+// by kQuadSplit), the fourth of a quad-strip quad and the first of a polygon. Winding is kept.
+// Points are not drawn by the layer.
 class PrimitiveAssembler {
 public:
     // The most vertices that add() or finish() writes at once: two triangles.

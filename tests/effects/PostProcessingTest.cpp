@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/EffectTimeline.h"
 #include "effects/PostProcessing.h"
 #include "gl/GLState.h"
 #include "resources/Texture.h"
@@ -145,9 +146,9 @@ TEST(PostProcessingTest, FadeRampsInAndOutWithEachEffectsConstants) {
         {"death", 0.95f, 0.5f, 1e-5f},  {"death", 0.05f, 0.5f, 1e-6f},
     };
     for (const FadeCase& c : cases) {
-        const EffectLook* look = looks::find(c.effect);
-        ASSERT_NE(look, nullptr) << c.effect;
-        EXPECT_NEAR(effectFade(c.progress, look->fade), c.fade, c.tolerance)
+        const TimelineEffect* effect = findTimelineEffect(c.effect);
+        ASSERT_NE(effect, nullptr) << c.effect;
+        EXPECT_NEAR(effectFade(c.progress, effect->fade), c.fade, c.tolerance)
             << c.effect << " at " << c.progress;
     }
     // Progress 0 is outside the fade-in ramp (the frame loop never dispatches it).
@@ -162,25 +163,18 @@ TEST(PostProcessingTest, ProgressIsTheShareOfTheWindow) {
     EXPECT_FLOAT_EQ(effectProgress(14000.0f, 0, 28000), 0.5f);
 }
 
-TEST(PostProcessingTest, LookTableFollowsTheTimelineAndItsGlows) {
-    const char* const names[] = {"idea", "palikka", "boxworld", "system", "wormhole", "paths", "death", "life"};
-    const char* const words[] = {"Idea", "Birth", "Experience", "Structure", "Light", "Purpose", "Death", "Life"};
-    ASSERT_EQ(looks::all().size(), 8u);
-    for (size_t i = 0; i < 8; ++i) {
-        EXPECT_STREQ(looks::all()[i].name, names[i]);
-        EXPECT_STREQ(looks::all()[i].word, words[i]);
-    }
-    EXPECT_EQ(looks::find("idea")->glow, nullptr);
-    EXPECT_EQ(looks::find("palikka")->glow, nullptr);
-    EXPECT_EQ(looks::find("nothing"), nullptr);
+TEST(PostProcessingTest, EachTimelineEffectHasItsGlow) {
+    EXPECT_EQ(findTimelineEffect("idea")->glow, nullptr);
+    EXPECT_EQ(findTimelineEffect("palikka")->glow, nullptr);
+    EXPECT_EQ(findTimelineEffect("nothing"), nullptr);
     // Only boxworld and life set no blend function of their own before the blur.
-    for (const EffectLook& look : looks::all()) {
-        if (look.glow == nullptr) {
+    for (const TimelineEffect& effect : kTimeline) {
+        if (effect.glow == nullptr) {
             continue;
         }
-        const bool inherits = std::strcmp(look.name, "boxworld") == 0 || std::strcmp(look.name, "life") == 0;
-        EXPECT_EQ(look.glow->blurBlend == BlurBlend::InheritedAdditive, inherits) << look.name;
-        EXPECT_EQ(look.glow->clearAtFullViewport, std::strcmp(look.name, "paths") == 0) << look.name;
+        const bool inherits = std::strcmp(effect.name, "boxworld") == 0 || std::strcmp(effect.name, "life") == 0;
+        EXPECT_EQ(effect.glow->blurBlend == BlurBlend::InheritedAdditive, inherits) << effect.name;
+        EXPECT_EQ(effect.glow->clearAtFullViewport, std::strcmp(effect.name, "paths") == 0) << effect.name;
     }
     EXPECT_STREQ(looks::kDeathGlow.blurTexture, "render128");
     EXPECT_EQ(looks::kDeathGlow.blurSize, 128);

@@ -7,29 +7,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 
+#include "effects/EffectTimeline.h"
 #include "resources/Image.h"
 #include "resources/PngFile.h"
 
 namespace {
 
-struct EffectWindow {
-    const char* name;
-    unsigned start;
-    unsigned end;
-    // Draws smoothed line strips of segments shorter than a pixel (system's path, life's
-    // creatures), whose coverage Mesa computes otherwise than the layer.
-    bool subPixelSmoothLines;
-};
+constexpr int kEffects = static_cast<int>(std::size(kTimeline));
 
-// The demo's timeline (exclusive at both ends).
-constexpr EffectWindow kTimeline[] = {
-    {"idea", 0, 28000, false},          {"palikka", 28000, 57000, false}, {"boxworld", 57000, 85000, false},
-    {"system", 85000, 101000, true},    {"wormhole", 101300, 129500, false}, {"paths", 129500, 154000, false},
-    {"death", 154000, 172000, false},   {"life", 172000, 196000, true},
-};
-constexpr int kEffects = sizeof(kTimeline) / sizeof(kTimeline[0]);
+// The effects that draw smoothed line strips of segments shorter than a pixel (system's path,
+// life's creatures), whose coverage Mesa computes otherwise than the layer.
+bool drawsSubPixelSmoothLines(const TimelineEffect& effect) {
+    return std::strcmp(effect.name, "system") == 0 || std::strcmp(effect.name, "life") == 0;
+}
 
 // The tolerance, from the causes measured on this demo (640 x 480, llvmpipe both ways):
 // - The layer's matrices equal GL's bit for bit, and it transforms vertices with the same
@@ -79,15 +73,15 @@ bool compare(const Image& desktop, const Image& layer, FrameDifference& differen
     return true;
 }
 
-bool withinTolerance(const FrameDifference& difference, const EffectWindow* effect, double pixels) {
-    if (effect != nullptr && effect->subPixelSmoothLines) {
+bool withinTolerance(const FrameDifference& difference, const TimelineEffect* effect, double pixels) {
+    if (effect != nullptr && drawsSubPixelSmoothLines(*effect)) {
         return difference.beyondRounding <= kStripShare * pixels && difference.beyondCoarse <= kStripCoarseShare * pixels;
     }
     return difference.beyondRounding <= kEdgeShare * pixels;
 }
 
-const EffectWindow* effectAt(unsigned time) {
-    for (const EffectWindow& effect : kTimeline) {
+const TimelineEffect* effectAt(unsigned time) {
+    for (const TimelineEffect& effect : kTimeline) {
         if (time > effect.start && time < effect.end) {
             return &effect;
         }
@@ -134,7 +128,7 @@ int main(int argc, char** argv) {
             break;
         }
         const unsigned time = from + static_cast<unsigned>(index * 1000 / fps);
-        const EffectWindow* const effect = effectAt(time);
+        const TimelineEffect* const effect = effectAt(time);
         FrameDifference difference;
         if (!compare(desktop, layer, difference)) {
             std::printf("frame %d: the sizes differ\n", index);

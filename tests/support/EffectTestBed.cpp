@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "diag/Log.h"
+#include "effects/EffectTimeline.h"
 #include "gl/GLState.h"
 #include "gl/View.h"
 #include "platform/Clock.h"
@@ -28,18 +29,6 @@
 
 namespace {
 
-struct TimelineWindow {
-    const char* name;
-    uint32_t start;
-    uint32_t end;
-};
-
-constexpr TimelineWindow kTimeline[] = {
-    {"idea", 0, 28000},          {"palikka", 28000, 57000}, {"boxworld", 57000, 85000},
-    {"system", 85000, 101000},   {"wormhole", 101300, 129500},
-    {"paths", 129500, 154000},   {"death", 154000, 172000}, {"life", 172000, 196000},
-};
-
 constexpr int kStandInSide = 256;
 constexpr int kGlyphCell = 32;
 
@@ -48,14 +37,13 @@ std::string& logPath() {
     return path;
 }
 
-const TimelineWindow& windowOf(const char* name) {
-    for (const TimelineWindow& window : kTimeline) {
-        if (std::string(window.name) == name) {
-            return window;
-        }
+const TimelineEffect& windowOf(const char* name) {
+    const TimelineEffect* const effect = findTimelineEffect(name);
+    if (effect == nullptr) {
+        ADD_FAILURE() << "no timeline window named " << name;
+        return kTimeline[0];
     }
-    ADD_FAILURE() << "no timeline window named " << name;
-    return kTimeline[0];
+    return *effect;
 }
 
 // Font stand-in: every glyph cell a white square inside a black border, so words show as rows
@@ -146,7 +134,7 @@ void EffectTestBed::registerStandInPicture(const char* textureName, int width, i
 }
 
 void EffectTestBed::place(Effect& effect, const char* timelineName) {
-    const TimelineWindow& window = windowOf(timelineName);
+    const TimelineEffect& window = windowOf(timelineName);
     effect.start = window.start;
     effect.end = window.end;
     EXPECT_TRUE(effect.setTimes(window.start, window.end));
@@ -157,7 +145,7 @@ uint32_t EffectTestBed::windowStart(const char* timelineName) { return windowOf(
 uint32_t EffectTestBed::windowEnd(const char* timelineName) { return windowOf(timelineName).end; }
 
 uint32_t EffectTestBed::timeAt(const char* timelineName, float progress) {
-    const TimelineWindow& window = windowOf(timelineName);
+    const TimelineEffect& window = windowOf(timelineName);
     return window.start + static_cast<uint32_t>(std::lround(progress * (window.end - window.start)));
 }
 

@@ -1,15 +1,13 @@
 #include "session/HeadlessDemo.h"
 
 #include <GL/gl.h>
-#include <cxxabi.h>
 
-#include <cctype>
-#include <cstdlib>
-#include <typeinfo>
+#include <iterator>
 
 #include "app/Application.h"
 #include "app/DisplaySettings.h"
 #include "app/Services.h"
+#include "effects/EffectTimeline.h"
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
 #include "platform/Clock.h"
@@ -25,29 +23,12 @@ namespace {
 
 // The generator's state at process start: the idea effect draws its layout unseeded.
 constexpr uint32_t kInitialRandomState = 1;
-constexpr const char* kEffectSuffix = "Effect";
 
 // The demo's loop handles pending messages between frames; nothing here acts on them.
 void drainMessages() {
     platform::Message message;
     while (platform::peekMessage(message)) {
     }
-}
-
-// "IdeaEffect" becomes "idea": the name the timeline gives the effect.
-std::string timelineName(const Effect& effect) {
-    int status = 0;
-    char* const demangled = abi::__cxa_demangle(typeid(effect).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : typeid(effect).name();
-    std::free(demangled);
-    const std::string suffix = kEffectSuffix;
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        name.resize(name.size() - suffix.size());
-    }
-    for (char& c : name) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return name;
 }
 
 }  // namespace
@@ -126,10 +107,11 @@ std::vector<TimelineEntry> HeadlessDemo::timeline() {
     if (gEffectManager == nullptr) {
         return entries;
     }
-    for (uint32_t i = 0; i < gEffectManager->count(); ++i) {
+    // The effects are registered in the timeline's order (Application::registerEffects).
+    for (uint32_t i = 0; i < gEffectManager->count() && i < std::size(kTimeline); ++i) {
         Effect* const effect = gEffectManager->get(i);
         if (effect != nullptr) {
-            entries.push_back({timelineName(*effect), effect->start, effect->end, effect});
+            entries.push_back({kTimeline[i].name, effect->start, effect->end, effect});
         }
     }
     return entries;

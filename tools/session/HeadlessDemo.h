@@ -9,7 +9,7 @@ class Effect;
 
 // One effect of the running timeline.
 struct TimelineEntry {
-    std::string name;  // the class name without "Effect", in lower case: "idea", "palikka", ...
+    std::string name;  // its name on the timeline: "idea", "palikka", ...
     uint32_t start = 0;
     uint32_t end = 0;
     Effect* effect = nullptr;
