@@ -19,8 +19,8 @@ mkdir -p "$out"
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" -I"$root/tools/fuzz")
-mp3_reading=("$root/src/platform/Mp3FrameIndex.cpp" "$root/src/platform/Mp3FrameHeader.cpp"
-             "$root/src/platform/Mp3EncoderTag.cpp")
+mp3_reading=("$root/src/audio/Mp3FrameIndex.cpp" "$root/src/audio/Mp3FrameHeader.cpp"
+             "$root/src/audio/Mp3EncoderTag.cpp")
 fuzz() {  # reader, maximum input length
   local reader=$1 corpus=$out/corpus-$1
   echo "== fuzzing the $reader reader for $seconds s"
