@@ -13,6 +13,7 @@
 #include "diag/LogFolder.h"
 #include "diag/MemoryTracker.h"
 #include "diag/OwnCode.h"
+#include "platform/CallerAddress.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -20,13 +21,7 @@
 #include <pthread.h>
 #include <type_traits>
 
-// WebAssembly cannot name a return address without a large translation table; there the whole
-// program is one module, so every caller is its own anyway (isOwnCode).
-#ifdef __EMSCRIPTEN__
-#define KOVARO_CALLER nullptr
-#else
-#define KOVARO_CALLER __builtin_return_address(0)
-#endif
+#define KOVARO_CALLER KOVARO_CALLER_ADDRESS()
 
 namespace {
 

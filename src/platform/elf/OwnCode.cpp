@@ -1,18 +1,11 @@
-#include "diag/OwnCode.h"
-
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
-
-// Linked statically, or into one WebAssembly module: every caller is the program's own.
-bool isOwnCode(const void*)
-{
-    return true;
-}
-
-#else
+#include "platform/Native.h"
 
 #include <link.h>
 
 #include <cstdint>
+
+// Where the program is an ELF executable beside shared libraries.
+namespace platform::native {
 
 namespace {
 
@@ -69,4 +62,4 @@ bool isOwnCode(const void* address)
     return own.contains(reinterpret_cast<std::uintptr_t>(address));
 }
 
-#endif
+}  // namespace platform::native
