@@ -2,7 +2,8 @@
 # or is left out of it with a reason (kovaro_leave_out, kovaro_leave_out_folder: another
 # platform's backend, a suite of another configuration). A file that no list names fails the
 # configuration instead of silently missing from the build; so does a file that two targets
-# compile. The one exception is a target marked KOVARO_COMPILES_AGAIN (a fuzzer).
+# compile. The one exception: the files a target names in its KOVARO_COMPILES_AGAIN property
+# (a fuzzer that compiles core files again, instrumented and without the rest of the core).
 
 # files: paths relative to the calling folder.
 function(kovaro_leave_out files reason)
@@ -36,10 +37,10 @@ function(kovaro_check_source_ownership)
   set(built)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    get_target_property(compiles_again ${target} KOVARO_COMPILES_AGAIN)
-    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY" OR compiles_again)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
       continue()
     endif()
+    get_target_property(compiles_again ${target} KOVARO_COMPILES_AGAIN)
     get_target_property(sources ${target} SOURCES)
     get_target_property(target_dir ${target} SOURCE_DIR)
     foreach(source ${sources})
@@ -47,6 +48,9 @@ function(kovaro_check_source_ownership)
         continue()
       endif()
       get_filename_component(path ${source} ABSOLUTE BASE_DIR ${target_dir})
+      if(compiles_again AND path IN_LIST compiles_again)
+        continue()
+      endif()
       set_property(GLOBAL APPEND PROPERTY "KOVARO_BUILT_BY_${path}" ${target})
     endforeach()
   endforeach()
