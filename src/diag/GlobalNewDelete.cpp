@@ -21,8 +21,6 @@
 #include <pthread.h>
 #include <type_traits>
 
-#define KOVARO_CALLER KOVARO_CALLER_ADDRESS()
-
 namespace {
 
 // Constant-initialised and never destroyed: it serves allocations made before and after main.
@@ -117,100 +115,101 @@ MemoryTracker& MemoryTracker::process()
 
 void* operator new(std::size_t size)
 {
-    return trackedNew(KOVARO_CALLER, AllocationType::New, size);
+    return trackedNew(KOVARO_CALLER(), AllocationType::New, size);
 }
 
 void* operator new[](std::size_t size)
 {
-    return trackedNew(KOVARO_CALLER, AllocationType::NewArray, size);
+    return trackedNew(KOVARO_CALLER(), AllocationType::NewArray, size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(KOVARO_CALLER, AllocationType::New, size);
+    return trackedNewNothrow(KOVARO_CALLER(), AllocationType::New, size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(KOVARO_CALLER, AllocationType::NewArray, size);
+    return trackedNewNothrow(KOVARO_CALLER(), AllocationType::NewArray, size);
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return trackedNew(KOVARO_CALLER, AllocationType::New, size, alignmentOf(alignment));
+    return trackedNew(KOVARO_CALLER(), AllocationType::New, size, alignmentOf(alignment));
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return trackedNew(KOVARO_CALLER, AllocationType::NewArray, size, alignmentOf(alignment));
+    return trackedNew(KOVARO_CALLER(), AllocationType::NewArray, size, alignmentOf(alignment));
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(KOVARO_CALLER, AllocationType::New, size, alignmentOf(alignment));
+    return trackedNewNothrow(KOVARO_CALLER(), AllocationType::New, size, alignmentOf(alignment));
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(KOVARO_CALLER, AllocationType::NewArray, size, alignmentOf(alignment));
+    return trackedNewNothrow(KOVARO_CALLER(), AllocationType::NewArray, size,
+                             alignmentOf(alignment));
 }
 
 void operator delete(void* address) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::size_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::size_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, const std::nothrow_t&) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, const std::nothrow_t&) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::align_val_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::align_val_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::size_t, std::align_val_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::size_t, std::align_val_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }

@@ -4,7 +4,7 @@
 // return address without a large translation table; there the whole program is one module, so
 // every caller is its own anyway (platform::native::isOwnCode).
 #ifdef __EMSCRIPTEN__
-#define KOVARO_CALLER_ADDRESS() nullptr
+#define KOVARO_CALLER() nullptr
 #else
-#define KOVARO_CALLER_ADDRESS() __builtin_return_address(0)
+#define KOVARO_CALLER() __builtin_return_address(0)
 #endif
