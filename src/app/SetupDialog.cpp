@@ -2,6 +2,7 @@
 
 #include "app/DisplaySettings.h"
 #include "app/SetupPicture.h"
+#include "resources/Bmp24.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ platform::DialogTemplate SetupDialog::dialogTemplate() {
         {ControlKind::CheckBox, kFullscreen, "Fullscreen", 79, 191, 49, 11},
         {ControlKind::CheckBox, kSound, "Sound", 79, 207, 46, 10},
     };
-    platform::decodeBmp24(kSetupPicture, kSetupPictureSize, dialog.picture);
+    decodeBmp24(kSetupPicture, kSetupPictureSize, dialog.picture);
     dialog.resourceId = kDialogResource;
     return dialog;
 }

@@ -13,20 +13,13 @@
 #include "diag/LogFolder.h"
 #include "diag/MemoryTracker.h"
 #include "diag/OwnCode.h"
+#include "platform/CallerAddress.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <pthread.h>
 #include <type_traits>
-
-// WebAssembly cannot name a return address without a large translation table; there the whole
-// program is one module, so every caller is its own anyway (isOwnCode).
-#ifdef __EMSCRIPTEN__
-#define KOVARO_CALLER nullptr
-#else
-#define KOVARO_CALLER __builtin_return_address(0)
-#endif
 
 namespace {
 
@@ -122,100 +115,101 @@ MemoryTracker& MemoryTracker::process()
 
 void* operator new(std::size_t size)
 {
-    return trackedNew(KOVARO_CALLER, AllocationType::New, size);
+    return trackedNew(KOVARO_CALLER(), AllocationType::New, size);
 }
 
 void* operator new[](std::size_t size)
 {
-    return trackedNew(KOVARO_CALLER, AllocationType::NewArray, size);
+    return trackedNew(KOVARO_CALLER(), AllocationType::NewArray, size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(KOVARO_CALLER, AllocationType::New, size);
+    return trackedNewNothrow(KOVARO_CALLER(), AllocationType::New, size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(KOVARO_CALLER, AllocationType::NewArray, size);
+    return trackedNewNothrow(KOVARO_CALLER(), AllocationType::NewArray, size);
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return trackedNew(KOVARO_CALLER, AllocationType::New, size, alignmentOf(alignment));
+    return trackedNew(KOVARO_CALLER(), AllocationType::New, size, alignmentOf(alignment));
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return trackedNew(KOVARO_CALLER, AllocationType::NewArray, size, alignmentOf(alignment));
+    return trackedNew(KOVARO_CALLER(), AllocationType::NewArray, size, alignmentOf(alignment));
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(KOVARO_CALLER, AllocationType::New, size, alignmentOf(alignment));
+    return trackedNewNothrow(KOVARO_CALLER(), AllocationType::New, size, alignmentOf(alignment));
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return trackedNewNothrow(KOVARO_CALLER, AllocationType::NewArray, size, alignmentOf(alignment));
+    return trackedNewNothrow(KOVARO_CALLER(), AllocationType::NewArray, size,
+                             alignmentOf(alignment));
 }
 
 void operator delete(void* address) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::size_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::size_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, const std::nothrow_t&) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, const std::nothrow_t&) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::align_val_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::align_val_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::size_t, std::align_val_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::size_t, std::align_val_t) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }
 
 void operator delete(void* address, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::Delete, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::Delete, address);
 }
 
 void operator delete[](void* address, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    trackedDelete(KOVARO_CALLER, AllocationType::DeleteArray, address);
+    trackedDelete(KOVARO_CALLER(), AllocationType::DeleteArray, address);
 }

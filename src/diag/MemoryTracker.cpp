@@ -1,5 +1,7 @@
 #include "diag/MemoryTracker.h"
 
+#include "platform/Native.h"
+
 #include <cinttypes>
 #include <cstddef>
 #include <cstdarg>
@@ -121,17 +123,6 @@ unsigned char* alignUp(unsigned char* address, std::size_t alignment)
     const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t aligned = (value + alignment - 1) & ~static_cast<std::uintptr_t>(alignment - 1);
     return address + (aligned - value);
-}
-
-std::tm localTimeOf(std::time_t time)
-{
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &time);
-#else
-    localtime_r(&time, &local);
-#endif
-    return local;
 }
 
 } // namespace
@@ -494,7 +485,7 @@ void MemoryTracker::writeLeakReportLocked()
     if (file == nullptr) {
         return;
     }
-    const std::tm local = localTimeOf(std::time(nullptr));
+    const std::tm local = platform::native::localTime(std::time(nullptr));
 
     std::fputs(kRuleLine, file);
     std::fprintf(file, kTitleFormat, local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "diag/SpinLock.h"
+#include "platform/SpinLock.h"
+#include "platform/StaticMutex.h"
 
 #include <atomic>
 #include <cstddef>
@@ -159,12 +160,7 @@ private:
     void* allocateUntracked(std::size_t size, std::size_t alignment);
     bool releaseUntracked(void* address);
 
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
-    // The threads libraries there have no trivially destroyed, constant-initialised mutex.
-    using Lock = SpinLock;
-#else
-    using Lock = std::mutex;
-#endif
+    using Lock = platform::StaticMutex;
     mutable Lock mutex_;
     AllocationUnit* hashTable_[kHashBuckets] = {};
     AllocationUnit* freeUnits_ = nullptr;
@@ -187,7 +183,7 @@ private:
         void* actualAddress;
         void* reportedAddress;
     };
-    SpinLock untrackedLock_;
+    platform::SpinLock untrackedLock_;
     std::atomic<int> untrackedCount_ = 0;
     UntrackedBlock untrackedBlocks_[kUntrackedCapacity] = {};
 };

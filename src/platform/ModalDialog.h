@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -69,8 +68,5 @@ using DialogClosed = void (*)(void* user);
 // must outlive the dialog (the template is copied).
 void openModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure,
                      DialogClosed closed, void* user);
-
-// Reads an uncompressed 24-bit BMP; false for anything else.
-bool decodeBmp24(const uint8_t* data, size_t size, DialogPicture& picture);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Mp3FrameIndex.h"
+#include "audio/Mp3FrameIndex.h"
 
 #include <cstddef>
 #include <cstdint>

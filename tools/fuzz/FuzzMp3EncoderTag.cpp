@@ -6,11 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Mp3EncoderTag.h"
-#include "platform/Mp3FrameHeader.h"
-
-using platform::Mp3EncoderTag;
-using platform::Mp3FrameHeader;
+#include "audio/Mp3EncoderTag.h"
+#include "audio/Mp3FrameHeader.h"
 
 namespace {
 

@@ -7,11 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Mp3FrameHeader.h"
-#include "platform/Mp3FrameIndex.h"
-
-using platform::Mp3FrameHeader;
-using platform::Mp3FrameIndex;
+#include "audio/Mp3FrameHeader.h"
+#include "audio/Mp3FrameIndex.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A copy of exactly the input's size, so that a read past its end is seen.

@@ -5,8 +5,8 @@
 #
 # Usage: tools/fuzz/run-fuzzers.sh [SECONDS_PER_READER] [READER...]
 #        (default 300; pcx tga mp3 mp3-index mp3-tag)
-# Builds into build-fuzz/, keeps each reader's growing corpus in build-fuzz/corpus-<reader>/
-# and leaves any crashing input as build-fuzz/crash-*.
+# Builds the fuzz preset into build/fuzz/ (scripts/build.sh fuzz), keeps each reader's growing
+# corpus in build/fuzz/corpus-<reader>/ and leaves any crashing input as build/fuzz/crash-*.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-300}
@@ -14,13 +14,16 @@ shift || true
 readers=("$@")
 [ ${#readers[@]} -gt 0 ] || readers=(pcx tga mp3 mp3-index mp3-tag)
 command -v clang++ >/dev/null || { echo "run-fuzzers.sh needs clang (apt-get install clang)" >&2; exit 1; }
-out=$root/build-fuzz
-mkdir -p "$out"
+out=$root/build/fuzz
+targets=()
+for reader in "${readers[@]}"; do
+  case "$reader" in
+    pcx|tga|mp3|mp3-index|mp3-tag) targets+=("fuzz-$reader") ;;
+    *) echo "run-fuzzers.sh: no reader named $reader" >&2; exit 2 ;;
+  esac
+done
+"$root/scripts/build.sh" fuzz "${targets[@]}"
 
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$root/src" -I"$root/tools/fuzz")
-mp3_reading=("$root/src/platform/Mp3FrameIndex.cpp" "$root/src/platform/Mp3FrameHeader.cpp"
-             "$root/src/platform/Mp3EncoderTag.cpp")
 fuzz() {  # reader, maximum input length
   local reader=$1 corpus=$out/corpus-$1
   echo "== fuzzing the $reader reader for $seconds s"
@@ -33,8 +36,6 @@ for reader in "${readers[@]}"; do
   mkdir -p "$corpus"
   case "$reader" in
     pcx|tga)
-      clang++ "${flags[@]}" "$root/tools/fuzz/Fuzz${reader^}.cpp" "$root/tools/fuzz/ReaderFuzzer.cpp" \
-        "$root/src/resources/Image.cpp" -o "$out/fuzz-$reader"
       cp -n "$root"/tests/data/images/*."$reader" "$corpus"/ 2>/dev/null || true
       if [ "$reader" = pcx ]; then
         cp -n "$root/gfx/font32.pcx" "$corpus"/
@@ -43,21 +44,16 @@ for reader in "${readers[@]}"; do
       ;;
     mp3)
       # The decoder reads from memory; the test tones (7 to 13 kB) seed it whole.
-      # The Linux decoder (libmpg123) behind the platform's decoder interface.
-      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3.cpp" "$root/src/platform/Mp3Decoder.cpp" \
-        "$root/src/platform/sdl/Mp3DecoderBackend.cpp" "${mp3_reading[@]}" -lmpg123 -o "$out/fuzz-mp3"
       cp -n "$root"/tests/data/audio/*.mp3 "$corpus"/
       fuzz mp3 16384
       ;;
     mp3-index)
       # Larger than the tones: long runs of header-like bytes are what once took quadratic time.
-      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3FrameIndex.cpp" "${mp3_reading[@]}" -o "$out/fuzz-mp3-index"
       cp -n "$root"/tests/data/audio/*.mp3 "$corpus"/
       fuzz mp3-index 65536
       ;;
     mp3-tag)
       # The tag sits in the first frame: each tone's first frame (after any ID3 tag) seeds it.
-      clang++ "${flags[@]}" "$root/tools/fuzz/FuzzMp3EncoderTag.cpp" "${mp3_reading[@]}" -o "$out/fuzz-mp3-tag"
       for tone in "$root"/tests/data/audio/tone-*.mp3; do
         python3 - "$tone" "$corpus/$(basename "$tone" .mp3)" <<'PY'
 import sys

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Display.h"
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Display.h"
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #ifdef KOVARO_GL_LAYER
 #include "fixedgl/FixedGLApi.h"

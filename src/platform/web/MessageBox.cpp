@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "platform/web/PageCalls.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "platform/web/PageCalls.h"
 #include "platform/web/PageState.h"
 

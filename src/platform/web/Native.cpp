@@ -21,4 +21,7 @@ int keyState(Key key) {
     return web::pageState().keyDown[static_cast<int>(key)] ? kDownBit : 0;
 }
 
+// One WebAssembly module holds the whole program.
+bool isOwnCode(const void*) { return true; }
+
 }  // namespace platform::native

@@ -7,7 +7,7 @@
 
 #include "fixedgl/FixedGLApi.h"
 #include "platform/Keyboard.h"
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
 #include "platform/web/PageCalls.h"
 #include "platform/web/PageState.h"
 

@@ -48,4 +48,14 @@ int keyState(Key key) {
     return static_cast<unsigned short>(GetAsyncKeyState(virtualKey));
 }
 
+// Linked statically: the C++ runtime is in the executable, and the system's libraries allocate
+// from heaps of their own.
+bool isOwnCode(const void*) { return true; }
+
+std::tm localTime(std::time_t time) {
+    std::tm local{};
+    localtime_s(&local, &time);
+    return local;
+}
+
 }  // namespace platform::native

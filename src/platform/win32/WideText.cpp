@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 namespace platform::win32 {
 

@@ -1,6 +1,4 @@
-#include "platform/Mp3FrameHeader.h"
-
-namespace platform {
+#include "audio/Mp3FrameHeader.h"
 
 namespace {
 
@@ -58,5 +56,3 @@ size_t Mp3FrameHeader::dataOffset() const {
 bool Mp3FrameHeader::sameStreamAs(const Mp3FrameHeader& other) const {
     return mpeg1 == other.mpeg1 && rate == other.rate && channels == other.channels;
 }
-
-}  // namespace platform

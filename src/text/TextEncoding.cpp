@@ -1,8 +1,6 @@
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
 
 #include <cstdint>
-
-namespace platform {
 
 namespace {
 
@@ -95,5 +93,3 @@ bool cp1252ToUtf16(const char* text, char16_t* out, std::size_t capacity) {
     out[length] = u'\0';
     return true;
 }
-
-}  // namespace platform

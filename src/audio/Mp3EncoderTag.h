@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/Mp3FrameHeader.h"
+#include "audio/Mp3FrameHeader.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace platform {
 
 // What an encoder writes into the silent first frame of a file (the "Xing" or "Info" tag and
 // the encoder's extension after it): how many frames of music follow, and how many samples
@@ -20,5 +18,3 @@ struct Mp3EncoderTag {
     // False when the frame holds no such tag; then the frame is music like any other.
     static bool read(const unsigned char* frame, const Mp3FrameHeader& header, Mp3EncoderTag& tag);
 };
-
-}  // namespace platform

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "platform/Mp3EncoderTag.h"
-#include "platform/Mp3FrameHeader.h"
+#include "audio/Mp3EncoderTag.h"
+#include "audio/Mp3FrameHeader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-namespace platform {
 
 // Where every whole frame of music lies in an MP3 file held in memory, and which of the
 // decoded samples are the music: a decoder's output starts with the encoder's delay and its
@@ -70,5 +68,3 @@ private:
     int seekRunUpFrames_ = 0;
     size_t headersTried_ = 0;
 };
-
-}  // namespace platform

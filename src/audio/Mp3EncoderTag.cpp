@@ -1,8 +1,6 @@
-#include "platform/Mp3EncoderTag.h"
+#include "audio/Mp3EncoderTag.h"
 
 #include <cstring>
-
-namespace platform {
 
 namespace {
 
@@ -75,5 +73,3 @@ bool Mp3EncoderTag::read(const unsigned char* frame, const Mp3FrameHeader& heade
     tag = parsed;
     return true;
 }
-
-}  // namespace platform

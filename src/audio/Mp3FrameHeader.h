@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-namespace platform {
-
 // The four bytes that start every MPEG audio layer III frame, and what follows from them.
 // Free-format bit rates and layers I and II are not read: no decoder of ours needs them.
 struct Mp3FrameHeader {
@@ -26,5 +24,3 @@ struct Mp3FrameHeader {
     // True when both frames can belong to one stream.
     bool sameStreamAs(const Mp3FrameHeader& other) const;
 };
-
-}  // namespace platform

@@ -1,8 +1,8 @@
 #include "audio/AudioTestFiles.h"
 #include "audio/ReferenceDecode.h"
-#include "platform/Mp3EncoderTag.h"
-#include "platform/Mp3FrameHeader.h"
-#include "platform/Mp3FrameIndex.h"
+#include "audio/Mp3EncoderTag.h"
+#include "audio/Mp3FrameHeader.h"
+#include "audio/Mp3FrameIndex.h"
 #include "support/GLTestContext.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +11,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-using platform::Mp3EncoderTag;
-using platform::Mp3FrameHeader;
-using platform::Mp3FrameIndex;
 
 namespace {
 

@@ -1,8 +1,6 @@
-#include "platform/ModalDialog.h"
+#include "resources/Bmp24.h"
 
-namespace platform {
-
-bool decodeBmp24(const uint8_t* data, size_t size, DialogPicture& picture) {
+bool decodeBmp24(const uint8_t* data, size_t size, platform::DialogPicture& picture) {
     constexpr size_t kHeaderSize = 54;
     if (data == nullptr || size < kHeaderSize || data[0] != 'B' || data[1] != 'M') {
         return false;
@@ -41,5 +39,3 @@ bool decodeBmp24(const uint8_t* data, size_t size, DialogPicture& picture) {
     }
     return true;
 }
-
-}  // namespace platform

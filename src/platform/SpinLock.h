@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+namespace platform {
+
 // A lock that is constant-initialised and trivially destroyed on every platform, as the memory
 // tracker's locks must be: they serve allocations before any constructor has run and after
 // every destructor (with Windows' threads, std::mutex is neither). Waiters yield, so a thread
@@ -24,3 +26,5 @@ public:
 private:
     std::atomic_flag flag_;
 };
+
+}  // namespace platform

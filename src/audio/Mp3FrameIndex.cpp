@@ -1,9 +1,7 @@
-#include "platform/Mp3FrameIndex.h"
+#include "audio/Mp3FrameIndex.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace platform {
 
 namespace {
 
@@ -170,5 +168,3 @@ void Mp3FrameIndex::measureSeekRunUp(size_t smallestMainData) {
     const int reservoirFrames = static_cast<int>((reach + smallestMainData - 1) / smallestMainData);
     seekRunUpFrames_ = std::max(kMinimumSeekRunUp, reservoirFrames + kOverlappedFrames);
 }
-
-}  // namespace platform

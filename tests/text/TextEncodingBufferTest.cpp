@@ -5,7 +5,14 @@
 #include <iterator>
 #include <string>
 
-#include "platform/TextEncoding.h"
+#include "text/TextEncoding.h"
+
+TEST(TextEncoding, Windows1252BecomesUtf8) {
+    EXPECT_EQ(cp1252ToUtf8("lista on jo tyh\xE4j\xE4"), "lista on jo tyh\xC3\xA4j\xC3\xA4");
+    EXPECT_EQ(cp1252ToUtf8("rekister\xF6inti"), "rekister\xC3\xB6inti");
+    EXPECT_EQ(cp1252ToUtf8("\x80 \x9F"), "\xE2\x82\xAC \xC5\xB8");
+    EXPECT_EQ(cp1252ToUtf8(nullptr), "");
+}
 
 namespace {
 
@@ -36,19 +43,19 @@ TEST(TextEncodingBuffer, FitsLikeTheStringFormOrRefusesWhole) {
         SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
         char out[64];
         std::memset(out, 'x', sizeof(out));
-        EXPECT_EQ(platform::cp1252ToUtf8(c.text, out, c.capacity), c.fits);
+        EXPECT_EQ(cp1252ToUtf8(c.text, out, c.capacity), c.fits);
         EXPECT_STREQ(out, c.expected);
         if (c.fits) {
-            EXPECT_EQ(std::string(out), platform::cp1252ToUtf8(c.text));
+            EXPECT_EQ(std::string(out), cp1252ToUtf8(c.text));
         }
     }
 }
 
 TEST(TextEncodingBuffer, NoBufferIsRefused) {
     char out[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_FALSE(platform::cp1252ToUtf8("a", out, 0));
+    EXPECT_FALSE(cp1252ToUtf8("a", out, 0));
     EXPECT_EQ(out[0], 'x');
-    EXPECT_FALSE(platform::cp1252ToUtf8("a", nullptr, 4));
+    EXPECT_FALSE(cp1252ToUtf8("a", nullptr, 4));
 }
 
 namespace {
@@ -78,11 +85,11 @@ TEST(TextEncodingBuffer, WideFormIsOneUnitPerByteOrRefusesWhole) {
         SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
         char16_t out[64];
         std::fill(std::begin(out), std::end(out), u'x');
-        EXPECT_EQ(platform::cp1252ToUtf16(c.text, out, c.capacity), c.fits);
+        EXPECT_EQ(cp1252ToUtf16(c.text, out, c.capacity), c.fits);
         EXPECT_EQ(std::u16string(out), c.expected);
     }
     char16_t untouched[2] = {u'x', u'x'};
-    EXPECT_FALSE(platform::cp1252ToUtf16("a", untouched, 0));
+    EXPECT_FALSE(cp1252ToUtf16("a", untouched, 0));
     EXPECT_EQ(untouched[0], u'x');
-    EXPECT_FALSE(platform::cp1252ToUtf16("a", nullptr, 4));
+    EXPECT_FALSE(cp1252ToUtf16("a", nullptr, 4));
 }

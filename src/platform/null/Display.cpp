@@ -1,0 +1,18 @@
+#include "platform/Display.h"
+
+// No video system: nothing opens, so no viewer can see anything.
+namespace platform {
+
+bool Display::openVideo() { return false; }
+
+void Display::closeVideo() {}
+
+bool Display::isAvailable() { return false; }
+
+bool Display::hasMode(int, int, int) { return false; }
+
+void Display::useHeadless() {}
+
+void Display::useNone() {}
+
+}  // namespace platform
