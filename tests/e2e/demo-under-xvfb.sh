@@ -154,9 +154,9 @@ in_order() {  # each row appears, and after the previous one
 }
 
 # The empty scene list is the only thing a run that got past the dialog prints; the a-umlaut
-# is the byte 0xE4.
+# is UTF-8, as a Linux terminal reads it.
 only_the_list_line_on_stdout() {
-  printf 'List Error: (Node)head = NULL, lista on jo tyhj\344\n' >"$work/expected-stdout.txt"
+  printf 'List Error: (Node)head = NULL, lista on jo tyhj\303\244\n' >"$work/expected-stdout.txt"
   cmp -s "$work/expected-stdout.txt" "$work/stdout.txt" ||
     fail "standard output is not the one List Error line: $(od -c "$work/stdout.txt" | head -n 8)"
 }
