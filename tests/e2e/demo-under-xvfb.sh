@@ -5,7 +5,8 @@
 # Scenarios: accept, silent, decline, missing-picture, song-folder, song-huge; and for an
 # installed binary, which finds its own data: read-only and read-only-xdg, accepted in a
 # read-only working folder, where the logs must go to the state folder (~/.local/state/kovaro,
-# or $XDG_STATE_HOME/kovaro).
+# or $XDG_STATE_HOME/kovaro); in-proc, the same in /proc as this user, root included, whom no
+# permission bit stops and /proc refuses all the same.
 set -euo pipefail
 # Absolute: the demo runs in a folder of its own.
 binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -49,6 +50,13 @@ case "$scenario" in
     fi
     chmod a-w "$work/run"
     cd "$work/run"
+    ;;
+  in-proc)
+    mkdir "$work/home"
+    export HOME="$work/home"
+    unset XDG_STATE_HOME
+    logs="$HOME/.local/state/kovaro"
+    cd /proc
     ;;
   *)
     cd "$work"
@@ -105,7 +113,8 @@ case "$scenario" in
   *) xdotool key Return ;;                          # "Yes" with the defaults
 esac
 
-if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${scenario#read-only}" ]; then
+if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" = in-proc ] ||
+   [ "$scenario" != "${scenario#read-only}" ]; then
   # The demo window is found by its class: its title changes every frame.
   wait_for_window --classname kovaro
   demo=$found
@@ -123,7 +132,7 @@ if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${s
   esac
   eval "$(xdotool getwindowgeometry --shell "$demo")"
   case "$scenario" in
-    accept|read-only*) [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768" ;;
+    accept|read-only*|in-proc) [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768" ;;
     silent) [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480" ;;
   esac
   sleep 1
@@ -162,7 +171,7 @@ only_the_list_line_on_stdout() {
 }
 
 case "$scenario" in
-  accept|silent|read-only*)
+  accept|silent|read-only*|in-proc)
     in_order "Log::create(char *name) Successful! File loki.htm created." \
              "SceneManager::create(): Luodaan instanssi" \
              "TextureManager::uploadTextures(): Uploading textures" \
