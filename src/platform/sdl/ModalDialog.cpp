@@ -9,7 +9,6 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/x.H>
-#include <X11/Xlib.h>
 
 #include <cmath>
 #include <memory>
@@ -29,18 +28,6 @@ constexpr int kFontSize = 12;
 
 int toPixelsX(int units) { return static_cast<int>(std::lround(units * kPixelsPerUnitX)); }
 int toPixelsY(int units) { return static_cast<int>(std::lround(units * kPixelsPerUnitY)); }
-
-bool displayAnswers() {
-    if (!Display::isAvailable()) {
-        return false;
-    }
-    ::Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return false;
-    }
-    XCloseDisplay(display);
-    return true;
-}
 
 class FltkDialog : public DialogControls {
 public:
@@ -183,7 +170,7 @@ private:
 }  // namespace
 
 bool runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
-    if (!displayAnswers()) {
+    if (!Display::whyNoWindows().empty()) {
         return false;
     }
     fl_open_display();
