@@ -60,10 +60,11 @@ public:
 
 protected:
     void draw() override {
+        const int marksShown = Fl::visible_focus();
         Fl::visible_focus(0);
         Base::draw();
-        Fl::visible_focus(1);
-        if (Fl::focus() == this) {
+        Fl::visible_focus(marksShown);
+        if (marksShown != 0 && Fl::focus() == this) {
             drawLabelFocusMark();
         }
     }
