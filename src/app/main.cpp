@@ -13,9 +13,9 @@ constexpr int kNoDisplayExitCode = 1;
 // Without a display the setup dialog cannot ask, and the program would end without a word.
 void reportNoDisplay(const std::string& reason) {
     std::fprintf(stderr,
-                 "kovaro: no display could be opened: %s.\n"
-                 "The demo plays in a window on a desktop. Without one, kovaro-capture records it\n"
-                 "to a video with its music:\n"
+                 "kovaro: no display could be opened (%s).\n"
+                 "The demo needs a desktop to play on. Without one, kovaro-capture records it to\n"
+                 "a video with its music:\n"
                  "  kovaro-capture --out kovaro.mp4\n",
                  reason.c_str());
 }

@@ -31,9 +31,9 @@ for entry in "${cases[@]}"; do
   # shellcheck disable=SC2086  # the settings are separate env arguments
   (cd "$run" && env $settings "$binary" >"$work/stdout.txt" 2>"$work/stderr.txt" </dev/null) || status=$?
   {
-    printf 'kovaro: no display could be opened: %s.\n' "$reason"
-    printf 'The demo plays in a window on a desktop. Without one, kovaro-capture records it\n'
-    printf 'to a video with its music:\n'
+    printf 'kovaro: no display could be opened (%s).\n' "$reason"
+    printf 'The demo needs a desktop to play on. Without one, kovaro-capture records it to\n'
+    printf 'a video with its music:\n'
     printf '  kovaro-capture --out kovaro.mp4\n'
   } >"$work/expected-stderr.txt"
   problem=""
