@@ -2,9 +2,10 @@
 # Installs the Debian packages that a build needs: the Linux build by default, with --windows
 # also the Windows cross-build, with --package what scripts/package.sh needs, with --web the
 # browser build and its tests (Emscripten, Chromium, Firefox, and puppeteer-core from npm into
-# tests/web/node_modules, as its lock file pins it), and with --test everything ./test.sh needs
-# (all builds, the virtual display, Wine to run the Windows build's tests, the package's
-# checkers).
+# tests/web/node_modules, as its lock file pins it), with --web-build the browser build, its
+# folder and what serves it (run.sh --web; alone, nothing else), and with --test everything
+# ./test.sh needs (all builds, the virtual display, Wine to run the Windows build's tests, the
+# package's checkers).
 # Does nothing when every package is present, so a second run costs a few dpkg queries.
 set -euo pipefail
 
@@ -25,11 +26,11 @@ build_packages=(
 windows_build_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # scripts/package.sh: dpkg-shlibdeps and dpkg-buildflags.
 package_packages=(dpkg-dev)
-# The package's checkers run in the tests too.
+# The package's checkers run in the tests too; curl asks the served browser folder for its files.
 # ImageMagick, netpbm and Pillow write the foreign pictures that the reader tests make at build
 # time, as people who replace the demo's pictures make theirs.
 test_packages=("${package_packages[@]}" xvfb xauth xdotool imagemagick netpbm python3-pil x11-utils
-  lintian desktop-file-utils appstream)
+  lintian desktop-file-utils appstream curl)
 # Running the Windows build: Wine itself; GoogleTest's sources to build it for Windows; the
 # X libraries that Wine's X11 driver loads at run time (recommended, not required, by Wine);
 # Wine's own fonts, whose metrics the dialog's layout rests on; unzip to test the package.
@@ -42,17 +43,24 @@ windows_test_packages=(
 # calls the browser directly), the browsers the page tests drive (Firefox on a virtual display,
 # where it has WebGL 2), node with npm for puppeteer-core, python3 to serve the page.
 web_packages=(emscripten chromium firefox-esr nodejs python3 xvfb xauth zip)
+# Building the browser folder and serving it: Emscripten and CMake, zip for the folder's zip,
+# python3 to serve it. Alone, --web-build asks for nothing of the Linux build.
+web_build_packages=(emscripten cmake make python3 zip)
 
 wanted=("${build_packages[@]}")
+if [ "$*" = --web-build ]; then
+  wanted=()
+fi
 web=false
 for option in "$@"; do
   case "$option" in
     --windows) wanted+=("${windows_build_packages[@]}") ;;
     --package) wanted+=("${package_packages[@]}") ;;
     --web) wanted+=("${web_packages[@]}"); web=true ;;
+    --web-build) wanted+=("${web_build_packages[@]}") ;;
     --test) wanted+=("${windows_build_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}"
                      "${web_packages[@]}"); web=true ;;
-    *) echo "usage: $0 [--windows] [--package] [--web] [--test]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--windows] [--package] [--web] [--web-build] [--test]" >&2; exit 2 ;;
   esac
 done
 

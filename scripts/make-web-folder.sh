@@ -13,7 +13,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-"$root/scripts/install-deps.sh" --web
+"$root/scripts/install-deps.sh" --web-build
 "$root/scripts/build.sh" web kovaro
 
 folder="$out/kovaro-web"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "diag/LogFolder.h"
+#include "platform/ConsoleText.h"
 
 Log* gLog = nullptr;
 
@@ -52,6 +53,15 @@ struct LogState {
     Log* handle = nullptr;
 };
 
+// The template's own characters in the console's encoding; the path goes out as the file
+// system spells it.
+void reportOnConsole(const char* templateCp1252, const char* path) {
+    char format[kBufferSize] = {};
+    platform::toConsoleText(templateCp1252, format, sizeof format);
+    std::printf(format, path);
+    std::fflush(stdout);
+}
+
 LogState& state() {
     static LogState instance;
     return instance;
@@ -85,8 +95,7 @@ std::FILE* openForAppend() {
     }
     std::FILE* file = std::fopen(path, "a+");
     if (file == nullptr) {
-        std::printf(kCannotAppend, path);
-        std::fflush(stdout);
+        reportOnConsole(kCannotAppend, path);
         return nullptr;
     }
     std::fseek(file, 0, SEEK_END);
@@ -108,8 +117,7 @@ Log* Log::create(const char* fileName) {
     const bool named = LogFolder::process().pathOf(fileName, log.path, sizeof log.path);
     std::FILE* file = named ? std::fopen(log.path, "w") : nullptr;
     if (file == nullptr) {
-        std::printf(kCannotCreate, log.path);
-        std::fflush(stdout);
+        reportOnConsole(kCannotCreate, log.path);
         return nullptr;
     }
     writeFormatted(file, kCreateHead, fileName);

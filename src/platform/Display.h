@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // The video system behind windows, dialogs and message boxes.
@@ -12,6 +14,9 @@ public:
     // True when a viewer can see windows: a display server answers, and the video driver is
     // not one of the headless ones (offscreen, dummy).
     static bool isAvailable();
+    // Why the setup dialog and the demo's window cannot be shown to a viewer here ("DISPLAY is
+    // not set"); empty when they can.
+    static std::string whyNoWindows();
 
     // True when the display can switch to exactly this mode.
     static bool hasMode(int width, int height, int bitsPerPixel);

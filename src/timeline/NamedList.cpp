@@ -3,10 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ConsoleText.h"
+
 namespace {
 
 // "lista on jo tyhjä": the a-umlaut is the Windows-1252 byte 0xE4.
 constexpr const char* kEmptyListError = "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n";
+constexpr int kConsoleLineCapacity = 128;
+
+void reportEmptyList() {
+    char line[kConsoleLineCapacity] = {};
+    platform::toConsoleText(kEmptyListError, line, sizeof line);
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
 
 bool hasName(const Node* node, const char* name) {
     return node != nullptr && std::strcmp(node->name, name) == 0;
@@ -81,8 +91,7 @@ void* NamedList::find(const char* name) {
 
 void NamedList::clear(DestroyItem destroyItem) {
     if (head_ == nullptr) {
-        std::fputs(kEmptyListError, stdout);
-        std::fflush(stdout);
+        reportEmptyList();
         return;
     }
     Node* node = head_;

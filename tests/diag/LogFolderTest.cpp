@@ -111,6 +111,20 @@ TEST(LogFolder, OtherwiseTheStateFolderIsUsedAndCreated) {
     }
 }
 
+// Permission bits do not answer for root, who passes every check: /proc refuses new files
+// to root and to everyone else alike.
+TEST(LogFolder, OnLinuxTheWorkingFolderIsTriedWithAFile) {
+    const ScratchDirectory scratch;
+    EXPECT_TRUE(platform::canCreateFilesIn(scratch.path().c_str()));
+    EXPECT_TRUE(fs::is_empty(scratch.path())) << "the trial file was left behind";
+    EXPECT_FALSE(platform::canCreateFilesIn((scratch.path() + "/missing").c_str()));
+    scratch.write("a-file", "not a folder");
+    EXPECT_FALSE(platform::canCreateFilesIn((scratch.path() + "/a-file").c_str()));
+    ASSERT_TRUE(platform::isFolder("/proc"));
+    EXPECT_FALSE(platform::canCreateFilesIn("/proc"));
+    EXPECT_FALSE(platform::canCreateFilesIn("/proc/self"));
+}
+
 TEST(LogFolder, AnExistingStateFolderIsKeptAsItIs) {
     const ScratchDirectory scratch;
     fs::create_directories(scratch.path() + "/kovaro");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "diag/Log.h"
+#include "support/ConsoleLetters.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST(LogFailures, UnwritableFileIsReportedOnTheConsole) {
     testing::internal::CaptureStdout();
     Log::free();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Tiedostoa no-such-folder/loki.htm ei voi luoda tai sit\xE4 ei l\xF6ydy!\n");
+              "Tiedostoa no-such-folder/loki.htm ei voi luoda tai sit" KOVARO_CONSOLE_A_UMLAUT
+              " ei l" KOVARO_CONSOLE_O_UMLAUT "ydy!\n");
 }
 
 TEST(LogFailures, LongFileNameIsCutInsteadOfOverflowingTheBuffer) {

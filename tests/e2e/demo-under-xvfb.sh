@@ -2,10 +2,15 @@
 # Runs the real kovaro binary on a virtual X display: answers the setup dialog with xdotool,
 # lets the demo play a little, presses Escape, and checks the exit code, the log and standard
 # output. Usage: demo-under-xvfb.sh KOVARO_BINARY SOURCE_DIR SCENARIO
-# Scenarios: accept, silent, decline, missing-picture, song-folder, song-huge; and for an
+# Scenarios: accept, silent, decline, missing-picture, song-folder, song-huge; keys-no and
+# keys-choice, answered with the keyboard alone: Tab moves the focus from "Yes" to "No", where
+# Return presses "No", or on to "640 x 480", where Return presses the default "Yes";
+# focus-marks, where each Tab must mark the control it moves to on the screen, and Escape
+# declines; and for an
 # installed binary, which finds its own data: read-only and read-only-xdg, accepted in a
 # read-only working folder, where the logs must go to the state folder (~/.local/state/kovaro,
-# or $XDG_STATE_HOME/kovaro).
+# or $XDG_STATE_HOME/kovaro); in-proc, the same in /proc as this user, root included, whom no
+# permission bit stops and /proc refuses all the same.
 set -euo pipefail
 # Absolute: the demo runs in a folder of its own.
 binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -49,6 +54,13 @@ case "$scenario" in
     fi
     chmod a-w "$work/run"
     cd "$work/run"
+    ;;
+  in-proc)
+    mkdir "$work/home"
+    export HOME="$work/home"
+    unset XDG_STATE_HOME
+    logs="$HOME/.local/state/kovaro"
+    cd /proc
     ;;
   *)
     cd "$work"
@@ -99,13 +111,58 @@ click_in_dialog() {  # dialog units to pixels: x 1.5, y 1.625
   sleep 0.3
 }
 
+# The dialog as the viewer sees it, in the dialog's own pixels.
+shoot_dialog() { import -window "$dialog" "$work/$1.png"; }
+# How many pixels of a control's rectangle (dialog units: x y width height) differ between
+# two shots.
+pixels_changed_in() {
+  local x=$(($3 * 3 / 2)) y=$(($4 * 13 / 8)) w=$(($5 * 3 / 2)) h=$(($6 * 13 / 8))
+  compare -metric AE "$work/$1.png[${w}x${h}+${x}+${y}]" "$work/$2.png[${w}x${h}+${x}+${y}]" null: 2>&1 || true
+}
+# Tab order and each control's rectangle from the dialog's template; the focus starts on "Yes".
+# Each control's rectangle is compared with the first shot, where "Yes" has the focus.
+check_focus_marks() {
+  local controls=("Yes 7 233 63 14" "No 77 233 60 14" "640x480 15 190 47 11" "800x600 15 206 46 10"
+                  "1024x768 15 219 51 11" "Fullscreen 79 191 49 11" "Sound 79 207 46 10")
+  local step=0 entry changed
+  shoot_dialog focus-0
+  for entry in "${controls[@]:1}"; do
+    step=$((step + 1))
+    xdotool key Tab
+    # The dialog redraws when it gets to it: a loaded machine may take a while.
+    for _ in $(seq 40); do
+      sleep 0.25
+      shoot_dialog "focus-$step"
+      # shellcheck disable=SC2086  # name and four numbers
+      changed=$(pixels_changed_in focus-0 "focus-$step" ${entry#* })
+      [ "${changed%% *}" -ge 20 ] 2>/dev/null && break
+    done
+    [ "${changed%% *}" -ge 20 ] 2>/dev/null ||
+      fail "Tab to ${entry%% *} left it unmarked ($changed pixels changed)"
+  done
+  # One Tab more comes round to "Yes", unmarked since the first Tab.
+  xdotool key Tab
+  for _ in $(seq 40); do
+    sleep 0.25
+    shoot_dialog focus-round
+    # shellcheck disable=SC2086  # name and four numbers
+    changed=$(pixels_changed_in focus-1 focus-round ${controls[0]#* })
+    [ "${changed%% *}" -ge 20 ] 2>/dev/null && break
+  done
+  [ "${changed%% *}" -ge 20 ] 2>/dev/null || fail "Tab round to Yes left it unmarked ($changed pixels changed)"
+}
+
 case "$scenario" in
   decline) click_in_dialog 100 236 ;;               # "No"
+  keys-no) xdotool key Tab; sleep 0.3; xdotool key Return ;;
+  focus-marks) check_focus_marks; xdotool key Escape ;;
+  keys-choice) xdotool key Tab; sleep 0.3; xdotool key Tab; sleep 0.3; xdotool key Return ;;
   silent) click_in_dialog 15 190; click_in_dialog 79 207; xdotool key Return ;;  # 640 x 480, Sound off
   *) xdotool key Return ;;                          # "Yes" with the defaults
 esac
 
-if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${scenario#read-only}" ]; then
+if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" = in-proc ] || [ "$scenario" = keys-choice ] ||
+   [ "$scenario" != "${scenario#read-only}" ]; then
   # The demo window is found by its class: its title changes every frame.
   wait_for_window --classname kovaro
   demo=$found
@@ -123,7 +180,7 @@ if [ "$scenario" = accept ] || [ "$scenario" = silent ] || [ "$scenario" != "${s
   esac
   eval "$(xdotool getwindowgeometry --shell "$demo")"
   case "$scenario" in
-    accept|read-only*) [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768" ;;
+    accept|keys-choice|read-only*|in-proc) [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1024x768" ;;
     silent) [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 480 ] || fail "window is ${WIDTH}x${HEIGHT}, not 640x480" ;;
   esac
   sleep 1
@@ -164,15 +221,15 @@ in_order() {  # each row appears, and after the previous one
 }
 
 # The empty scene list is the only thing a run that got past the dialog prints; the a-umlaut
-# is the byte 0xE4.
+# is UTF-8, as a Linux terminal reads it.
 only_the_list_line_on_stdout() {
-  printf 'List Error: (Node)head = NULL, lista on jo tyhj\344\n' >"$work/expected-stdout.txt"
+  printf 'List Error: (Node)head = NULL, lista on jo tyhj\303\244\n' >"$work/expected-stdout.txt"
   cmp -s "$work/expected-stdout.txt" "$work/stdout.txt" ||
     fail "standard output is not the one List Error line: $(od -c "$work/stdout.txt" | head -n 8)"
 }
 
 case "$scenario" in
-  accept|silent|read-only*)
+  accept|silent|keys-choice|read-only*|in-proc)
     in_order "Log::create(char *name) Successful! File loki.htm created." \
              "SceneManager::create(): Luodaan instanssi" \
              "TextureManager::uploadTextures(): Uploading textures" \
@@ -192,7 +249,7 @@ case "$scenario" in
       fail "memleaks.log reports leaks: $(sed -n 6p "$logs/memleaks.log")"
     [ ! -e "$logs/memory.log" ] || fail "memory.log has errors: $(head -n 3 "$logs/memory.log")"
     ;;
-  decline)
+  decline|keys-no|focus-marks)
     in_order "Log::create(char *name) Successful!" "Log::free() Instance deleted."
     [ "$(row "Uploading textures")" = 0 ] || fail "the demo started although declined"
     ;;
@@ -215,8 +272,8 @@ if [ "$scenario" != "${scenario#read-only}" ]; then
 fi
 # The whole log, row for row, as the Windows build's end-to-end run must write it too.
 case "$scenario" in
-  accept) expected_log=loki-accept.htm ;;
-  decline) expected_log=loki-start-up-ended.htm ;;
+  accept|keys-choice) expected_log=loki-accept.htm ;;
+  decline|keys-no|focus-marks) expected_log=loki-start-up-ended.htm ;;
   missing-picture) expected_log=loki-missing-picture.htm ;;
   *) expected_log= ;;
 esac

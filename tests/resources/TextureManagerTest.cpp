@@ -13,6 +13,7 @@
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
 #include "support/GLTestContext.h"
+#include "support/ConsoleLetters.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ TEST(TextureManagerRelease, EmptyManagerPrintsTheListMessageAndStillFreesItself)
     ASSERT_NE(TextureManager::create(), nullptr);
     ::testing::internal::CaptureStdout();
     const bool logged = TextureManager::release(log);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), KOVARO_EMPTY_LIST_LINE);
     EXPECT_TRUE(logged);
     EXPECT_EQ(gTextureManager, nullptr);
     Log::free();

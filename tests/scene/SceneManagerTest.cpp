@@ -9,6 +9,7 @@
 #include "scene/Object.h"
 #include "scene/Scene.h"
 #include "scene/SceneManager.h"
+#include "support/ConsoleLetters.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(SceneManagerTest, EmptyManagerChecksAndReleasesWithTheListError) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SceneManager::release(gLog));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n");
+              KOVARO_EMPTY_LIST_LINE);
     EXPECT_EQ(gSceneManager, nullptr);
     EXPECT_FALSE(SceneManager::release(gLog));
 

@@ -5,6 +5,7 @@
 
 #include "timeline/Effect.h"
 #include "timeline/EffectManager.h"
+#include "support/ConsoleLetters.h"
 
 namespace {
 
@@ -97,6 +98,6 @@ TEST_F(EffectManagerTest, ReleasingAnEmptyManagerPrintsTheListErrorAndStillFrees
     testing::internal::CaptureStdout();
     EffectManager::release();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n");
+              KOVARO_EMPTY_LIST_LINE);
     EXPECT_EQ(gEffectManager, nullptr);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "timeline/NamedList.h"
+#include "support/ConsoleLetters.h"
 
 namespace {
 
@@ -118,5 +119,5 @@ TEST(NamedList, ClearDestroysEveryItemAndEmptyClearPrintsTheError) {
     testing::internal::CaptureStdout();
     list.clear(forgetItem);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "List Error: (Node)head = NULL, lista on jo tyhj\xE4\n");
+              KOVARO_EMPTY_LIST_LINE);
 }

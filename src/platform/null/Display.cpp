@@ -9,6 +9,8 @@ void Display::closeVideo() {}
 
 bool Display::isAvailable() { return false; }
 
+std::string Display::whyNoWindows() { return "this build has no video system"; }
+
 bool Display::hasMode(int, int, int) { return false; }
 
 void Display::useHeadless() {}

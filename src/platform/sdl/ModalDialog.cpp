@@ -8,8 +8,8 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <X11/Xlib.h>
 
 #include <cmath>
 #include <memory>
@@ -30,17 +30,63 @@ constexpr int kFontSize = 12;
 int toPixelsX(int units) { return static_cast<int>(std::lround(units * kPixelsPerUnitX)); }
 int toPixelsY(int units) { return static_cast<int>(std::lround(units * kPixelsPerUnitY)); }
 
-bool displayAnswers() {
-    if (!Display::isAvailable()) {
-        return false;
+bool isReturnKey(int key) { return key == FL_Enter || key == FL_KP_Enter; }
+
+// Return presses the push button that has the focus, as a dialog's push buttons take it; only
+// when the focus is on another kind of control does it reach the default button as its
+// shortcut.
+template <class Base>
+class DialogPushButton : public Base {
+public:
+    DialogPushButton(int x, int y, int w, int h, const char* label) : Base(x, y, w, h, label) {}
+
+    int handle(int event) override {
+        if (event == FL_KEYBOARD && Fl::focus() == this && isReturnKey(Fl::event_key())) {
+            this->simulate_key_action();
+            this->do_callback();
+            return 1;
+        }
+        return Base::handle(event);
     }
-    ::Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return false;
+};
+
+// The toolkit's own focus box follows the control's bounds, which cut through a label longer
+// than the control (as "640 x 480" is); the mark goes round the label instead, as a dialog
+// marks its check boxes and radio buttons.
+template <class Base>
+class DialogChoice : public Base {
+public:
+    DialogChoice(int x, int y, int w, int h, const char* label) : Base(x, y, w, h, label) {}
+
+protected:
+    void draw() override {
+        const int marksShown = Fl::visible_focus();
+        Fl::visible_focus(0);
+        Base::draw();
+        Fl::visible_focus(marksShown);
+        if (marksShown != 0 && Fl::focus() == this) {
+            drawLabelFocusMark();
+        }
     }
-    XCloseDisplay(display);
-    return true;
-}
+
+private:
+    // Where the toolkit puts the label: past the light, a label size wide, and its margins.
+    void drawLabelFocusMark() {
+        const int lightWidth = this->labelsize();
+        const int margin = Fl::box_dx(this->box()) + 2;
+        int textWidth = 0;
+        int textHeight = 0;
+        fl_font(this->labelfont(), this->labelsize());
+        fl_measure(this->label(), textWidth, textHeight, 0);
+        constexpr int kPadding = 2;
+        const int left = this->x() + lightWidth + 2 * margin - kPadding;
+        const int top = this->y() + (this->h() - textHeight) / 2 - 1;
+        fl_color(FL_BLACK);
+        fl_line_style(FL_DOT);
+        fl_rect(left, top, textWidth + 2 * kPadding + 3, textHeight + 2);
+        fl_line_style(FL_SOLID);
+    }
+};
 
 class FltkDialog : public DialogControls {
 public:
@@ -111,17 +157,17 @@ private:
                 return;
             }
             case ControlKind::DefaultButton:
-                button = new Fl_Return_Button(x, y, w, h, control.text);
+                button = new DialogPushButton<Fl_Return_Button>(x, y, w, h, control.text);
                 break;
             case ControlKind::Button:
-                button = new Fl_Button(x, y, w, h, control.text);
+                button = new DialogPushButton<Fl_Button>(x, y, w, h, control.text);
                 break;
             case ControlKind::RadioButton:
-                button = new Fl_Round_Button(x, y, w, h, control.text);
+                button = new DialogChoice<Fl_Round_Button>(x, y, w, h, control.text);
                 button->type(FL_RADIO_BUTTON);
                 break;
             case ControlKind::CheckBox:
-                button = new Fl_Check_Button(x, y, w, h, control.text);
+                button = new DialogChoice<Fl_Check_Button>(x, y, w, h, control.text);
                 break;
         }
         button->labelsize(kFontSize);
@@ -183,7 +229,7 @@ private:
 }  // namespace
 
 bool runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
-    if (!displayAnswers()) {
+    if (!Display::whyNoWindows().empty()) {
         return false;
     }
     fl_open_display();

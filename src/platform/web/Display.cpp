@@ -9,6 +9,8 @@ void Display::closeVideo() {}
 
 bool Display::isAvailable() { return true; }
 
+std::string Display::whyNoWindows() { return ""; }
+
 // The browser scales the canvas to the screen in fullscreen, so any size can be shown.
 bool Display::hasMode(int, int, int) { return true; }
 

@@ -16,6 +16,8 @@ void Display::useNone() {}
 
 bool Display::isAvailable() { return GetDesktopWindow() != nullptr; }
 
+std::string Display::whyNoWindows() { return isAvailable() ? "" : "Windows has no desktop"; }
+
 bool Display::hasMode(int width, int height, int bitsPerPixel) {
     DEVMODEA mode{};
     mode.dmSize = sizeof(mode);

@@ -192,3 +192,113 @@ TEST(Win32SetupDialog, YesWithoutAResolutionKeepsTheDialogOpen) {
     EXPECT_TRUE(DisplaySettings::getAccepted());
     EXPECT_EQ(DisplaySettings::getWidth(), 800);
 }
+
+namespace {
+
+void pressKey(WORD virtualKey) {
+    INPUT presses[2] = {};
+    presses[0].type = INPUT_KEYBOARD;
+    presses[0].ki.wVk = virtualKey;
+    presses[1] = presses[0];
+    presses[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, presses, sizeof(INPUT));
+}
+
+// The id of the dialog's control that has the keyboard focus, 0 when none has.
+int focusedId(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) ||
+        info.hwndFocus == nullptr || GetParent(info.hwndFocus) != dialog) {
+        return 0;
+    }
+    return GetDlgCtrlID(info.hwndFocus);
+}
+
+// Waits a few seconds at most for what the dialog's thread does with the keys.
+bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+        if (done()) {
+            return true;
+        }
+        Sleep(10);
+    }
+    return done();
+}
+
+}  // namespace
+
+// The viewer may answer with the keyboard alone: Tab moves between the controls, Space
+// presses or ticks what has the focus, and Return presses the focused push button, or the
+// default "Yes" when the focus is on another control. (Which controls Tab visits on the way,
+// and in which order, is the dialog manager's; each step Tabs on until its control has the
+// focus.)
+TEST(Win32SetupDialog, TheKeyboardAloneAnswers) {
+    struct Step {
+        int tabTo;        // Tab until this control has the focus; 0: press the key instead
+        WORD virtualKey;  // pressed when tabTo is 0
+        bool closes;      // the key ends the dialog
+    };
+    struct KeyCase {
+        const char* what;
+        std::vector<Step> steps;
+        bool accepted;
+        bool fullscreen;
+    };
+    const Step returnKey{0, VK_RETURN, true};
+    const KeyCase cases[] = {
+        {"Return on Yes", {returnKey}, true, true},
+        {"Return on No", {{SetupDialog::kNo, 0, false}, returnKey}, false, false},
+        {"Space on No", {{SetupDialog::kNo, 0, false}, {0, VK_SPACE, true}}, false, false},
+        {"Return on a check box", {{SetupDialog::kFullscreen, 0, false}, returnKey}, true, true},
+        {"Space ticks, then Return",
+         {{SetupDialog::kFullscreen, 0, false}, {0, VK_SPACE, false}, returnKey}, true, false},
+        {"Return on Yes again, after the others",
+         {{SetupDialog::kSound, 0, false}, {SetupDialog::kYes, 0, false}, returnKey}, true, true},
+    };
+    constexpr int kMostTabs = 10;
+    for (const KeyCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        bool followed = false;
+        const bool appeared = runSetupDialog([&](HWND dialog) {
+            const auto giveUp = [&](const std::string& why) {
+                ADD_FAILURE() << why << " (the focus is on " << focusedId(dialog) << ")";
+                PostMessageA(dialog, WM_CLOSE, 0, 0);
+            };
+            SetForegroundWindow(dialog);
+            if (!waitFor([&] { return GetForegroundWindow() == dialog && focusedId(dialog) == SetupDialog::kYes; })) {
+                return giveUp("the dialog did not take the focus on Yes");
+            }
+            for (const Step& step : test.steps) {
+                if (step.tabTo != 0) {
+                    int tabs = 0;
+                    while (focusedId(dialog) != step.tabTo && tabs < kMostTabs) {
+                        const int before = focusedId(dialog);
+                        pressKey(VK_TAB);
+                        ++tabs;
+                        if (!waitFor([&] { return focusedId(dialog) != before; })) {
+                            return giveUp("Tab did not move the focus");
+                        }
+                    }
+                    if (focusedId(dialog) != step.tabTo) {
+                        return giveUp("Tab never reached control " + std::to_string(step.tabTo));
+                    }
+                    continue;
+                }
+                const bool wasChecked = isChecked(dialog, SetupDialog::kFullscreen);
+                pressKey(step.virtualKey);
+                const bool done = step.closes ? waitFor([&] { return IsWindow(dialog) == FALSE; })
+                                              : waitFor([&] { return isChecked(dialog, SetupDialog::kFullscreen) != wasChecked; });
+                if (!done) {
+                    return giveUp("virtual key " + std::to_string(step.virtualKey) +
+                                  (step.closes ? " left the dialog open" : " ticked nothing"));
+                }
+            }
+            followed = true;
+        });
+        ASSERT_TRUE(appeared);
+        EXPECT_TRUE(followed);
+        EXPECT_EQ(DisplaySettings::getAccepted(), test.accepted);
+        EXPECT_EQ(DisplaySettings::getFullscreen(), test.fullscreen);
+    }
+}

@@ -288,7 +288,9 @@ Canvas credits(TextPainter& bold, TextPainter& regular) {
 Canvas dialog(TextPainter& bold, TextPainter& regular) {
     Canvas canvas(kDialogWidth, kDialogHeight);
     fillNightSky(canvas);
-    drawCubeStack(canvas, 97.5f, 150.0f, 16.0f);
+    // The stack's highest possible top (5.3 sizes above its base) stays below the subtitle's
+    // descenders, and its foot (3.5 sizes below) well above the version line.
+    drawCubeStack(canvas, 97.5f, 176.0f, 16.0f);
     bold.setPixelSize(34);
     drawGlowingText(canvas, bold, "KOVARO", kDialogWidth / 2, 60, Colour{1.0f, 1.0f, 1.0f}, Colour{0.25f, 0.5f, 1.0f}, 4);
     regular.setPixelSize(13);
