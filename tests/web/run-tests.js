@@ -244,7 +244,7 @@ const cases = [
       };
     });
     const fetched = [];
-    page.on('request', (request) => fetched.push(request.url().replace(/.*\//, '')));
+    page.on('request', (request) => { if (!request.url().startsWith('data:')) fetched.push(request.url().replace(/.*\//, '')); });
     const said = [];
     page.on('console', (message) => said.push(message.text()));
     await page.goto(url);
@@ -309,6 +309,98 @@ const cases = [
     assert.equal(values[values.length - 1], 1);
     await page.keyboard.press('Escape');
     assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+  }, { browsers: ['chromium'] }],
+
+  // With the keyboard alone: Tab reaches every control, each shows a focus mark, and Return
+  // presses the focused button ("No" here), the default one from any other control. The end
+  // page then says that nothing played and has the focus on "Play again".
+  ['with the keyboard alone every control shows the focus, and Return presses the focused button', async ({ page, url }) => {
+    await openDialog(page, url);
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return { id: e.id, marked: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0 };
+    });
+    const visited = [await focused()];
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      visited.push(await focused());
+    }
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press('Tab');
+      visited.push(await focused());
+    }
+    assert.deepEqual(visited.map((v) => v.id), ['control-1000', 'control-1025', 'control-1024', 'control-1023',
+      'control-1024', 'control-1025', 'control-1000', 'control-2']);
+    assert.deepEqual(visited.filter((v) => !v.marked), []);
+    const picture = await page.evaluate(() => {
+      const [d, p] = ['dialog', 'dialog-picture'].map((id) => document.getElementById(id).getBoundingClientRect());
+      return [p.left - d.left, d.right - p.right];
+    });
+    assert.ok(Math.abs(picture[0] - picture[1]) <= 1, 'the picture is off centre: ' + picture);
+    await page.keyboard.press('Enter');
+    assertCleanEnd(await waitForEnd(page), 'loki-start-up-ended.htm');
+    assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The demo did not start.');
+    assert.deepEqual(await focused(), { id: 'play-again', marked: true });
+  }],
+  ['Return on a focused check box starts the demo, as the default button', async ({ page, url }) => {
+    await openDialog(page, url);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await page.keyboard.press('Space');  // Fullscreen off: the title shows the demo's time
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'control-1025');
+    await page.keyboard.press('Enter');
+    await waitForTitle(page);
+    await endWithEscape(page);
+    assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The demo ended.');
+  }],
+
+  // At real sizes (phones with touch, a small laptop, a common window) the dialog, and then the
+  // canvas with its note, fit the page without scrolling; 1024 x 768 is chosen, the largest.
+  ...[[390, 844, true], [844, 390, true], [1024, 600, false], [1280, 800, false]].map(([width, height, phone]) =>
+    [`at ${width} x ${height} the dialog and the demo fit without scrolling`, async ({ page, url, browserKind }) => {
+      const touch = phone && browserKind === 'chromium';
+      await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
+      await openDialog(page, url + '?at=20000');
+      const fits = (ids) => page.evaluate((ids) => {
+        const root = document.scrollingElement;
+        const outside = ids.filter((id) => {
+          const r = document.getElementById(id).getBoundingClientRect();
+          return r.top < 0 || r.left < 0 || r.bottom > innerHeight + 0.5 || r.right > innerWidth + 0.5;
+        });
+        return { outside, scrolls: root.scrollHeight > innerHeight || root.scrollWidth > innerWidth };
+      }, ids);
+      assert.deepEqual(await fits(['dialog']), { outside: [], scrolls: false });
+      await answer(page, { resolution: '#control-1023', fullscreen: false, sound: false });
+      await waitForTitle(page);
+      assert.deepEqual(await fits(['canvas', 'stage-note']), { outside: [], scrolls: false });
+      await page.keyboard.press('Escape');
+      await waitForEnd(page);
+    }]),
+
+  // Where a click on the note does not start the sound either (Firefox here, and a test hook
+  // that turns every resume away), the note says that the demo plays without sound.
+  ['a click that does not start the sound makes the note say the demo plays without it', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page);
+    await page.evaluate(async () => {
+      const context = Module.kovaroAudio.context;
+      context.resume = () => Promise.resolve();
+      await context.suspend();
+    });
+    const note = () => page.$eval('#sound-note', (n) => (n.hidden ? '' : n.textContent));
+    assert.equal(await note(), 'The browser holds the sound back: click here to start it.');
+    await page.click('#sound-note');
+    await page.waitForFunction(() => document.getElementById('sound-note').textContent.startsWith('The browser does not start'), { timeout: 10000 });
+    assert.equal(await note(), 'The browser does not start the sound: the demo plays without it.');
+    await page.keyboard.press('Escape');
+    await waitForEnd(page);
   }],
 
   // The song is 44.1 kHz: played at its own rate, nothing is resampled on the way.

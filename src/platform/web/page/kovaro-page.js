@@ -255,11 +255,15 @@
     }
   }
 
+  // Return presses the button that has the focus, and the default one when the focus is on
+  // another control, as a desktop dialog does.
   function onDialogKey(event) {
     if (event.key === 'Enter') {
       event.preventDefault();
-      var yes = dialogButtons.find(function (b) { return b.isDefault; });
-      if (yes) dialogCommand(yes.id, true);
+      var focused = document.activeElement;
+      var pressed = dialogButtons.find(function (b) { return focused !== null && focused.id === 'control-' + b.id; }) ||
+                    dialogButtons.find(function (b) { return b.isDefault; });
+      if (pressed) dialogCommand(pressed.id, pressed.isDefault);
     } else if (event.key === 'Escape') {
       event.preventDefault();
       dialogCommand(DIALOG_NO, false);
@@ -292,7 +296,10 @@
 
   // --- the demo's canvas ---
 
+  var demoShown = false;
+
   function showCanvas(width, height) {
+    demoShown = true;
     var canvas = $('canvas');
     canvas.width = width;
     canvas.height = height;
@@ -354,12 +361,24 @@
   // A browser may keep audio suspended until a click on the page that it counts as the
   // viewer's (Firefox may not count the dialog's), or suspend it later: the page asks for a
   // click while it is. The music is the demo's clock, which runs on the page's timer meanwhile.
+  // Where a click on the note has not started it either (a browser on a machine without a
+  // sound device), the note says that the demo plays without sound.
+  var HELD_BACK_NOTE = 'The browser holds the sound back: click here to start it.';
+  var NO_SOUND_NOTE = 'The browser does not start the sound: the demo plays without it.';
+  var SOUND_START_WAIT_MS = 1500;
+
   function keepAudioRunning(context) {
     var note = $('sound-note');
     var resume = function () { if (context.state === 'suspended') context.resume(); };
-    var showNote = function () { note.hidden = context.state !== 'suspended'; };
+    var showNote = function () {
+      note.hidden = context.state !== 'suspended';
+      if (note.hidden) note.textContent = HELD_BACK_NOTE;
+    };
     context.addEventListener('statechange', showNote);
-    note.addEventListener('click', resume);
+    note.addEventListener('click', function () {
+      resume();
+      setTimeout(function () { if (context.state === 'suspended') note.textContent = NO_SOUND_NOTE; }, SOUND_START_WAIT_MS);
+    });
     document.addEventListener('click', resume);
     document.addEventListener('keydown', resume);
     showNote();
@@ -422,8 +441,10 @@
     var decoder = new TextDecoder('windows-1252');
     window.kovaroResult = { exitCode: exitCode, logs: {} };
     Object.keys(logs).forEach(function (name) { window.kovaroResult.logs[name] = decoder.decode(logs[name]); });
-    $('ended-text').textContent = 'The demo ended (exit code ' + exitCode + ').';
+    $('ended-text').textContent = (demoShown ? 'The demo ended.' : 'The demo did not start.') +
+      (exitCode === 0 ? '' : ' It stopped on an error: the log tells more.');
     $('ended').hidden = false;
+    $('play-again').focus();
     document.title = 'Kovaro';
   }
 
