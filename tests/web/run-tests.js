@@ -286,6 +286,7 @@ const cases = [
   // On a slow link (network emulation) the bar counts every byte from the start, program
   // included, and never moves back.
   ['on a slow link the bar counts everything from the start and never moves back', async ({ page, url, buildDir }) => {
+    await page.setCacheEnabled(false);  // earlier cases fetched the same files
     const session = await page.createCDPSession();
     await session.send('Network.enable');
     await session.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 1e6, uploadThroughput: 1e6 });
@@ -351,7 +352,7 @@ const cases = [
     await page.keyboard.press('Tab');
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
-    await page.keyboard.press('Space');  // Fullscreen off: the title shows the demo's time
+    await page.keyboard.press(' ');  // Fullscreen off: the title shows the demo's time
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'control-1025');
     await page.keyboard.press('Enter');
