@@ -406,6 +406,8 @@ const cases = [
 
   // The song is 44.1 kHz: played at its own rate, nothing is resampled on the way.
   ['"Yes" with sound starts the music from the click at the song\'s own rate', async ({ page, url }) => {
+    const said = [];
+    page.on('console', (message) => said.push(message.text()));
     await openDialog(page, url);
     await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
     await waitForTitle(page);
@@ -421,6 +423,9 @@ const cases = [
     }
     const first = await audio();
     assert.deepEqual([first.state, first.rate, first.paused], ['running', 44100, false]);
+    // Played on the audio thread: no script processor, and none of its warnings.
+    assert.equal(await page.evaluate(() => Module.kovaroAudio.node instanceof AudioWorkletNode), true);
+    assert.deepEqual(said.filter((text) => /ScriptProcessor/.test(text)), []);
     await page.waitForFunction((start) => Module.kovaroAudio.context.currentTime > start + 0.5,
                                { timeout: 60000 }, first.time);
     await page.keyboard.press('Escape');

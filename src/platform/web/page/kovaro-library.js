@@ -136,10 +136,14 @@ mergeInto(LibraryManager.library, {
         post(PIECE_FRAMES);
       }
     };
+    // Once the program's frame that asked has returned: what is queued plays on until the new
+    // place comes with the flush, rather than silence for the rest of a slow frame.
     audio.flush = function () {
       if (!audio.worklet) return;
-      flush();
-      Promise.resolve().then(fill);  // once the program's frame that asked has returned
+      Promise.resolve().then(function () {
+        flush();
+        fill();
+      });
     };
     audio.setPaused = function (paused) {
       if (audio.worklet && paused !== audio.paused) {

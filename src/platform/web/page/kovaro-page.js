@@ -1,6 +1,7 @@
-// The page around the program: loading with progress, the music decoded while the setup
-// dialog waits for its answer (the browser decodes only asynchronously), the dialog as a form,
-// message boxes, the canvas, and the end with the logs. Every failure ends as text in the page.
+// The page around the program: loading with progress, the music downloaded and decoded while
+// the setup dialog waits for its answer (the browser decodes only asynchronously), the dialog
+// as a form, message boxes, the canvas with buttons for touch and mouse, and the end with the
+// logs. Every failure ends as text in the page.
 //
 // URL parameters, for tests:
 //   without=PATH  the data file PATH (e.g. gfx/visual6.pcx) is removed before the program starts
@@ -141,14 +142,20 @@
     });
   }
 
-  // The size only: the bar counts the music from the start without fetching it yet.
+  // The size only: the bar counts the music from the start without fetching it yet. A file
+  // that is not there is told at once; a host that does not answer this kind of request leaves
+  // the size to the download.
   function askSize(url) {
     return new Promise(function (resolve, reject) {
       var request = new XMLHttpRequest();
       request.open('HEAD', url);
       request.onload = function () {
-        if (request.status < 200 || request.status >= 300) {
+        if (request.status === 404 || request.status === 410) {
           reject(new Error(request.status + ' ' + request.statusText));
+          return;
+        }
+        if (request.status < 200 || request.status >= 300) {
+          resolve();
           return;
         }
         var size = Number(request.getResponseHeader('Content-Length'));
@@ -177,7 +184,7 @@
     });
   }
 
-  // --- the setup dialog: real controls with labels, Return answers "Yes", Escape "No" ---
+  // --- the setup dialog: real controls with labels, Return presses a button, Escape "No" ---
 
   var dialogButtons = [];
   // Set once the program's own files are here, the music once its bytes are, and runtimeReady
