@@ -3,7 +3,7 @@
 # it is downloaded and puts it into the file system), and our own page beside them in the build
 # folder.
 set(KOVARO_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
-set(KOVARO_PAGE_FILES index.html kovaro-page.js kovaro.css)
+set(KOVARO_PAGE_FILES index.html kovaro-page.js kovaro-output.js kovaro.css)
 
 function(kovaro_make_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")

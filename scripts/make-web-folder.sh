@@ -19,7 +19,7 @@ done
 folder="$out/kovaro-web"
 rm -rf "$folder" "$out/kovaro-web.zip"
 mkdir -p "$folder/sound"
-for file in index.html kovaro-page.js kovaro.css kovaro.js kovaro.wasm kovaro.data sound/song.mp3; do
+for file in index.html kovaro-page.js kovaro-output.js kovaro.css kovaro.js kovaro.wasm kovaro.data sound/song.mp3; do
   cp "$root/build/web/$file" "$folder/$file"
 done
 (cd "$out" && zip -qr -X kovaro-web.zip kovaro-web)

@@ -133,6 +133,7 @@ void StreamPlayer::closeStream(int stream) {
 void StreamPlayer::setStreamTime(int stream, int32_t milliseconds) {
     if (isOpenStream(stream)) {
         stream_.seekTo(milliseconds);
+        device_.discardQueued();
     }
 }
 

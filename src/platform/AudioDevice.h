@@ -38,6 +38,10 @@ public:
     bool isOpen() const { return backend_ != nullptr; }
 
     void setPaused(bool paused);
+    // Drops what was handed to the device and is not yet heard, so that the next fill is heard
+    // next: a seek is heard at once. Only a device that holds much in front of the output does
+    // anything here; the others hold a buffer or two.
+    void discardQueued();
     // Keeps the fill function from running until unlock; hold it only for a few assignments.
     void lock();
     void unlock();

@@ -8,6 +8,7 @@ const os = require('node:os');
 const { execFileSync } = require('node:child_process');
 const { startServer, launchBrowser, openPage, waitForEnd } = require('./harness.js');
 const { warmUpTimes, differences } = require('./frames.js');
+const { installTap, tappedCount, waitForTapped, tappedPlaces, breakEvents } = require('./output-tap.js');
 
 const SOURCE_DIR = path.resolve(__dirname, '../..');
 const expectedLog = (name) =>
@@ -82,51 +83,23 @@ async function sendKeys(page, keys) {
 const nextFrames = (page) =>
   page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
-// A tap on what the script processor hands Web Audio: each buffer's left channel, with the
-// page's time when it was handed over.
-async function tapMusic(page) {
-  await page.evaluate(() => {
-    const node = Module.kovaroAudio.node;
-    const play = node.onaudioprocess;
-    window.kovaroTap = [];
-    node.onaudioprocess = (event) => {
-      play(event);
-      window.kovaroTap.push({ at: performance.now(), left: event.outputBuffer.getChannelData(0).slice() });
-    };
-  });
-}
-
-const tappedCount = (page) => page.evaluate(() => window.kovaroTap.length);
-
-async function waitForTapped(page, count) {
-  await page.waitForFunction((count) => window.kovaroTap.length >= count, { timeout: 60000 }, count);
-}
-
-// Where in the song, as the page decoded it, each tapped buffer comes from: its first frame,
-// found by a run of its 16-bit samples (what the program reads) that occurs once in the whole
-// song, taken past the first frames, which a seek cross-fades from the sound before.
-async function tappedPlaces(page) {
-  return page.evaluate(() => {
-    const PROBE_START = 1024, PROBE_LENGTH = 128;
-    const toSample = (x) => Math.max(-32768, Math.min(32767, Math.round(x * 32768)));
-    window.kovaroSong = window.kovaroSong || Int16Array.from(Module.kovaroMusic.left, toSample);
-    const song = window.kovaroSong;
-    const place = (left) => {
-      const probe = Array.from(left.subarray(PROBE_START, PROBE_START + PROBE_LENGTH), toSample);
-      if (probe.every((sample) => sample === probe[0])) return null;
-      const found = [];
-      search: for (let i = 0; i + PROBE_LENGTH <= song.length; i++) {
-        if (song[i] !== probe[0]) continue;
-        for (let k = 1; k < PROBE_LENGTH; k++) if (song[i + k] !== probe[k]) continue search;
-        found.push(i - PROBE_START);
-      }
-      return found.length === 1 ? found[0] : null;
-    };
-    return window.kovaroTap.map(({ at, left }) => ({ at, frames: left.length, first: place(left) }));
-  });
-}
-
 const SONG_RATE = 44100;
+const TAP_PIECE = 2048, HEARD_WITHIN_MS = 300, SLOW_FRAME_MS = 250;
+
+// What the output played from the tap's third piece (the first may begin before the tap is
+// connected) until well after the keys: exactly one jump, after the keys, is allowed; every
+// other place goes on in the song from the place before. Resolves with that jump.
+async function heardJump(page, keys, extraMs = 0) {
+  await waitForTapped(page, 4);
+  const before = await tappedCount(page);
+  await sendKeys(page, keys);
+  await waitForTapped(page, before + Math.ceil((HEARD_WITHIN_MS + extraMs) / 1000 * SONG_RATE / TAP_PIECE) + 3);
+  const events = breakEvents(await tappedPlaces(page)).filter((event) => event.from >= 2);
+  assert.equal(events.length, 1, 'breaks: ' + JSON.stringify(events));
+  assert.ok(events[0].from >= before, 'the music jumped before the key');
+  assert.notEqual(events[0].ms, null, 'the music did not go on from a place in the song');
+  return events[0];
+}
 
 // In fullscreen a browser may keep the first Escape to leave fullscreen.
 async function endWithEscape(page) {
@@ -254,8 +227,194 @@ const cases = [
     assert.equal(await page.$eval('#dialog', (e) => e.hidden), true);
   }, { allowErrors: true }],
 
+  // Each file the page needs, missing, is told in the page's own words, and nothing else.
+  ...['kovaro.js', 'kovaro.wasm', 'kovaro.data'].map((file) => [`a missing ${file} is shown as text in the page`, async ({ page, url }) => {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (request.url().endsWith('/' + file)) request.respond({ status: 404, body: '' });
+      else request.continue();
+    });
+    await page.goto(url);
+    await page.waitForSelector('#failure:not([hidden])', { timeout: 120000 });
+    await nextFrames(page);
+    assert.match(await page.$eval('#failure', (e) => e.textContent),
+                 new RegExp(`^${file.replace('.', '\\.')} did not load \\(404 [^)]*\\): check that it is served beside this page\\.$`));
+    assert.equal(await page.$eval('#dialog', (e) => e.hidden), true);
+  }, { allowErrors: true }]),
+
+  // Without WebGL 2 nothing more is fetched than the page itself, and it says why.
+  ['a browser without WebGL 2 fetches nothing more and says so', async ({ page, url }) => {
+    await page.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const fetched = [];
+    page.on('request', (request) => { if (!request.url().startsWith('data:')) fetched.push(request.url().replace(/.*\//, '')); });
+    const said = [];
+    page.on('console', (message) => said.push(message.text()));
+    await page.goto(url);
+    await page.waitForSelector('#failure:not([hidden])', { timeout: 120000 });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.match(await page.$eval('#failure', (e) => e.textContent), /^This browser offers no WebGL 2, which the demo draws with\./);
+    assert.deepEqual(fetched.filter((name) => !['index.html', 'kovaro.css', 'kovaro-page.js'].includes(name)), []);
+    assert.deepEqual(said.filter((text) => /preload/.test(text)), []);
+  }, { allowErrors: true }],
+
+  // The dialog shows as soon as the program and its pictures are here: the music's bytes
+  // are held back here until the test lets them go. A "Yes" meanwhile waits with the bar,
+  // which counts the music too, and then starts the demo with the music.
+  ['the dialog does not wait for the music; a "Yes" meanwhile waits with the bar', async ({ page, url, buildDir }) => {
+    await page.setRequestInterception(true);
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    page.on('request', (request) => {
+      if (!request.url().endsWith('/sound/song.mp3') || request.method() !== 'GET') return request.continue();
+      released.then(() => request.respond({ status: 200, contentType: 'audio/mpeg',
+                                            body: fs.readFileSync(path.join(buildDir, 'sound/song.mp3')) }));
+    });
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    const shown = () => page.evaluate(() => ({
+      dialog: !document.getElementById('dialog').hidden, loading: !document.getElementById('loading').hidden,
+      text: document.getElementById('loading-text').textContent, stage: !document.getElementById('stage').hidden }));
+    assert.deepEqual(await shown(), { dialog: false, loading: true, text: 'Downloading the music…', stage: false });
+    const sizes = ['kovaro.js', 'kovaro.wasm', 'kovaro.data', 'sound/song.mp3'].map((f) => fs.statSync(path.join(buildDir, f)).size);
+    const program = (sizes[0] + sizes[1] + sizes[2]) / (sizes[0] + sizes[1] + sizes[2] + sizes[3]);
+    const bar = await page.$eval('#loading-bar', (b) => b.value);
+    assert.ok(Math.abs(bar - program) < 0.001, `the bar shows ${bar}, the program's files are ${program} of all`);
+    release();
+    await waitForTitle(page);
+    await page.keyboard.press('Escape');
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+  }],
+
+  // On a slow link (network emulation) the bar counts every byte from the start, program
+  // included, and never moves back.
+  ['on a slow link the bar counts everything from the start and never moves back', async ({ page, url, buildDir }) => {
+    await page.setCacheEnabled(false);  // earlier cases fetched the same files
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 1e6, uploadThroughput: 1e6 });
+    await page.evaluateOnNewDocument(() => {
+      window.barValues = [];
+      new MutationObserver(() => {
+        const bar = document.getElementById('loading-bar');
+        if (bar && bar.hasAttribute('value')) window.barValues.push(bar.value);
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ['value'] });
+    });
+    await openDialog(page, url);
+    const sizes = ['kovaro.js', 'kovaro.wasm', 'kovaro.data', 'sound/song.mp3'].map((f) => fs.statSync(path.join(buildDir, f)).size);
+    const program = (sizes[0] + sizes[1] + sizes[2]) / (sizes[0] + sizes[1] + sizes[2] + sizes[3]);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page);
+    const values = await page.evaluate(() => window.barValues);
+    assert.ok(values.length > 10, 'the bar moved ' + values.length + ' times');
+    assert.ok(values[0] < 0.05, 'first shown: ' + values[0]);
+    for (let i = 1; i < values.length; i++) assert.ok(values[i] >= values[i - 1], `back from ${values[i - 1]} to ${values[i]}`);
+    assert.ok(values.some((v) => v > program * 0.4 && v < program * 0.6), 'the program\'s files not counted: ' + values);
+    assert.equal(values[values.length - 1], 1);
+    await page.keyboard.press('Escape');
+    assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
+  }, { browsers: ['chromium'] }],
+
+  // With the keyboard alone: Tab reaches every control, each shows a focus mark, and Return
+  // presses the focused button ("No" here), the default one from any other control. The end
+  // page then says that nothing played and has the focus on "Play again".
+  ['with the keyboard alone every control shows the focus, and Return presses the focused button', async ({ page, url }) => {
+    await openDialog(page, url);
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return { id: e.id, marked: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0 };
+    });
+    const visited = [await focused()];
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      visited.push(await focused());
+    }
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press('Tab');
+      visited.push(await focused());
+    }
+    assert.deepEqual(visited.map((v) => v.id), ['control-1000', 'control-1025', 'control-1024', 'control-1023',
+      'control-1024', 'control-1025', 'control-1000', 'control-2']);
+    assert.deepEqual(visited.filter((v) => !v.marked), []);
+    const picture = await page.evaluate(() => {
+      const [d, p] = ['dialog', 'dialog-picture'].map((id) => document.getElementById(id).getBoundingClientRect());
+      return [p.left - d.left, d.right - p.right];
+    });
+    assert.ok(Math.abs(picture[0] - picture[1]) <= 1, 'the picture is off centre: ' + picture);
+    await page.keyboard.press('Enter');
+    assertCleanEnd(await waitForEnd(page), 'loki-start-up-ended.htm');
+    assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The demo did not start.');
+    assert.deepEqual(await focused(), { id: 'play-again', marked: true });
+  }],
+  ['Return on a focused check box starts the demo, as the default button', async ({ page, url }) => {
+    await openDialog(page, url);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await page.keyboard.press(' ');  // Fullscreen off: the title shows the demo's time
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'control-1025');
+    await page.keyboard.press('Enter');
+    await waitForTitle(page);
+    await endWithEscape(page);
+    assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The demo ended.');
+  }],
+
+  // At real sizes (phones with touch, a small laptop, a common window) the dialog, and then the
+  // canvas with its note, fit the page without scrolling; 1024 x 768 is chosen, the largest.
+  ...[[390, 844, true], [844, 390, true], [1024, 600, false], [1280, 800, false]].map(([width, height, phone]) =>
+    [`at ${width} x ${height} the dialog and the demo fit without scrolling`, async ({ page, url, browserKind }) => {
+      const touch = phone && browserKind === 'chromium';
+      await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
+      await openDialog(page, url + '?at=20000');
+      const fits = (ids) => page.evaluate((ids) => {
+        const root = document.scrollingElement;
+        const outside = ids.filter((id) => {
+          const r = document.getElementById(id).getBoundingClientRect();
+          return r.top < 0 || r.left < 0 || r.bottom > innerHeight + 0.5 || r.right > innerWidth + 0.5;
+        });
+        return { outside, scrolls: root.scrollHeight > innerHeight || root.scrollWidth > innerWidth };
+      }, ids);
+      assert.deepEqual(await fits(['dialog']), { outside: [], scrolls: false });
+      await answer(page, { resolution: '#control-1023', fullscreen: false, sound: false });
+      await waitForTitle(page);
+      assert.deepEqual(await fits(['canvas', 'stage-note']), { outside: [], scrolls: false });
+      await page.keyboard.press('Escape');
+      await waitForEnd(page);
+    }]),
+
+  // Where a click on the note does not start the sound either (Firefox here, and a test hook
+  // that turns every resume away), the note says that the demo plays without sound.
+  ['a click that does not start the sound makes the note say the demo plays without it', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page);
+    await page.evaluate(async () => {
+      const context = Module.kovaroAudio.context;
+      context.resume = () => Promise.resolve();
+      await context.suspend();
+    });
+    const note = () => page.$eval('#sound-note', (n) => (n.hidden ? '' : n.textContent));
+    assert.equal(await note(), 'The browser holds the sound back: click here to start it.');
+    await page.click('#sound-note');
+    await page.waitForFunction(() => document.getElementById('sound-note').textContent.startsWith('The browser does not start'), { timeout: 10000 });
+    assert.equal(await note(), 'The browser does not start the sound: the demo plays without it.');
+    await page.keyboard.press('Escape');
+    await waitForEnd(page);
+  }],
+
   // The song is 44.1 kHz: played at its own rate, nothing is resampled on the way.
   ['"Yes" with sound starts the music from the click at the song\'s own rate', async ({ page, url }) => {
+    const said = [];
+    page.on('console', (message) => said.push(message.text()));
     await openDialog(page, url);
     await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
     await waitForTitle(page);
@@ -271,6 +430,9 @@ const cases = [
     }
     const first = await audio();
     assert.deepEqual([first.state, first.rate, first.paused], ['running', 44100, false]);
+    // Played on the audio thread: no script processor, and none of its warnings.
+    assert.equal(await page.evaluate(() => Module.kovaroAudio.node instanceof AudioWorkletNode), true);
+    assert.deepEqual(said.filter((text) => /ScriptProcessor/.test(text)), []);
     await page.waitForFunction((start) => Module.kovaroAudio.context.currentTime > start + 0.5,
                                { timeout: 60000 }, first.time);
     await page.keyboard.press('Escape');
@@ -279,35 +441,54 @@ const cases = [
     // with puppeteer's clicks on a virtual display, where it has no sound device).
   }, { browsers: ['chromium'] }],
 
-  // The music is the demo's clock: a seek moves what is heard. The buffer handed to Web Audio
-  // after the seek comes from the song one step from the place heard at the key, which is
-  // behind the end of what was handed over by what the output holds (measured here: 260 to
-  // 300 ms, the script processor's own buffers and the one in front) and by up to a quarter
-  // second more, by which the clock may trail the output while it catches up gently.
+  // The music is the demo's clock: a seek moves what is heard. What reaches the output after
+  // the seek comes from the song one step from the place heard at the key, less what was heard
+  // between the key and the seek reaching the output: the output's queue is dropped then, so
+  // that is the wait for the next frame and the flush (measured here: 10 to 50 ms). A seek must
+  // be heard within 300 ms.
   ...[['Right', ['ArrowRight'], 500], ['Shift+Right', ['Shift', 'ArrowRight'], 5000], ['Left', ['ArrowLeft'], -500]]
     .map(([name, keys, step]) => [`${name} seeks the music`, async ({ page, url }) => {
       await openDialog(page, url);
       await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
       await waitForTitle(page, (elapsed) => elapsed > 2);
-      await tapMusic(page);
-      await waitForTapped(page, 3);
-      const before = await tappedCount(page);
-      await sendKeys(page, keys);
-      await waitForTapped(page, before + 3);
-      const places = await tappedPlaces(page);
-      const jumps = [];
-      for (let i = 1; i < places.length; i++) {
-        const expected = places[i - 1].first + places[i - 1].frames;
-        assert.ok(places[i].first !== null && places[i - 1].first !== null, 'a buffer not found in the song');
-        if (places[i].first !== expected) jumps.push({ index: i, ms: (places[i].first - expected) * 1000 / SONG_RATE });
-      }
-      assert.equal(jumps.length, 1, 'jumps: ' + JSON.stringify(jumps));
-      assert.ok(jumps[0].index >= before, 'the music jumped before the key');
-      const HELD_MS = 600;
-      assert.ok(jumps[0].ms > step - HELD_MS && jumps[0].ms <= step, `the music moved ${jumps[0].ms} ms`);
+      await installTap(page);
+      const jump = await heardJump(page, keys);
+      assert.ok(jump.ms > step - HEARD_WITHIN_MS && jump.ms <= step, `the music moved ${jump.ms} ms`);
       await page.keyboard.press('Escape');
       await waitForEnd(page);
     }, { browsers: ['chromium'] }]),
+
+  // A phone's page thread can be that slow: the sound is played on the audio thread from a
+  // queue the page keeps longer than its slowest frames, so the music plays on without a break;
+  // a seek then waits for the next frame to be taken.
+  ['with frames of 250 ms the music plays on whole, and a seek is heard', async ({ page, url }) => {
+    await openDialog(page, url);
+    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+    await waitForTitle(page, (elapsed) => elapsed > 1);
+    await installTap(page);
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+    // Each frame holds the thread until 250 ms after it began, whatever this machine's speed.
+    await page.evaluate((frameMs) => {
+      window.slowFrames = [];
+      const hold = (time) => {
+        if (window.slowFrames === null) return;
+        window.slowFrames.push(time);
+        while (performance.now() - time < frameMs) { /* the page's thread is busy */ }
+        requestAnimationFrame(hold);
+      };
+      requestAnimationFrame(hold);
+    }, SLOW_FRAME_MS);
+    await waitForTapped(page, (await tappedCount(page)) + Math.ceil(10 * SONG_RATE / TAP_PIECE));
+    const jump = await heardJump(page, ['ArrowRight'], 2 * SLOW_FRAME_MS);
+    const frames = await page.evaluate(() => { const times = window.slowFrames; window.slowFrames = null; return times; });
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const intervals = frames.slice(1).map((time, i) => time - frames[i]).sort((x, y) => x - y);
+    assert.ok(intervals[Math.floor(intervals.length / 2)] >= SLOW_FRAME_MS, 'frames were not slowed: ' + intervals);
+    assert.ok(jump.ms > 500 - HEARD_WITHIN_MS - 2 * SLOW_FRAME_MS && jump.ms <= 500, `the music moved ${jump.ms} ms`);
+    await page.keyboard.press('Escape');
+    await waitForEnd(page);
+  }, { browsers: ['chromium'] }],
 
   // Held back by the browser (Firefox on this machine, and here a test hook in any browser:
   // the context suspended and every resume turned away), the music's clock runs on the page's
@@ -341,7 +522,7 @@ const cases = [
     await openDialog(page, url);
     await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
     await waitForTitle(page, (elapsed) => elapsed > 1);
-    await tapMusic(page);
+    await installTap(page);
     await waitForTapped(page, 3);
     await page.evaluate(() => Module.kovaroAudio.context.suspend());
     const before = await tappedCount(page);
@@ -350,15 +531,24 @@ const cases = [
     assert.equal(await page.$eval('#sound-note', (note) => note.hidden), false);
     await page.click('#sound-note');
     await page.waitForFunction(() => Module.kovaroAudio.context.state === 'running', { timeout: 10000 });
-    await waitForTapped(page, before + 2);
+    const resumedAt = await page.evaluate(() => performance.now());
+    // Located only once all is recorded: the search holds up the page's thread.
+    await waitForTapped(page, before + 26);
     const places = await tappedPlaces(page);
-    const [last, next] = [places[before - 1], places[before]];
-    assert.ok(last.first !== null && next.first !== null, 'a buffer not found in the song');
+    // The piece the recorder was filling at the suspension holds both sides; the first after
+    // the resume that the next one goes on from is wholly after it.
+    const last = places[before - 1];
+    const next = places.find((place, i) => i >= before && place.at > resumedAt && place.first !== null &&
+      places[i + 1] !== undefined && places[i + 1].first === place.first + TAP_PIECE);
+    assert.ok(last.first !== null && next !== undefined, 'a piece not found in the song');
     const heardSeconds = (next.first - last.first) / SONG_RATE;
     const realSeconds = (next.at - last.at) / 1000;
     assert.ok(realSeconds >= HOLD_MS / 1000);
     assert.ok(heardSeconds >= realSeconds - 1.5 && heardSeconds <= realSeconds + 0.5,
               `the song moved ${heardSeconds} s in ${realSeconds} s`);
+    // From there on it plays on whole.
+    const after = breakEvents(places).filter((event) => event.from > places.indexOf(next));
+    assert.deepEqual(after, [], 'breaks after the resume');
     await page.keyboard.press('Escape');
     assertCleanEnd(await waitForEnd(page), 'loki-accept.htm');
   }, { browsers: ['chromium'] }],
@@ -385,7 +575,7 @@ const cases = [
     await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
     await waitForTitle(page, (elapsed) => elapsed > 1);
     const hearsMusic = browserKind === 'chromium';  // Firefox here holds the sound back
-    if (hearsMusic) await tapMusic(page);
+    if (hearsMusic) await installTap(page);
     const shown = await waitForTitle(page);
     const hiddenAt = Date.now();
     const other = await browser.newPage();
@@ -473,6 +663,46 @@ const cases = [
     assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]), [640, 480]);
     await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
     await waitForEnd(page);
+  }],
+
+  // A phone has no keys: a tap on the picture shows buttons that press them for the program,
+  // large enough for a finger, and they fade when left alone. Hidden, they take no tap: the
+  // tap that shows them does nothing else. On the fixed clock the seeks are exact (a seek
+  // counts twice in the title, as with the keys).
+  ['on a phone, taps on the picture give end, back and forward as the keys do', async ({ page, url }) => {
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+    await openDialog(page, url + '?at=20000');
+    for (const control of ['#control-1021', FULLSCREEN, SOUND]) await (await page.$(control)).tap();
+    await (await page.$(YES)).tap();
+    await waitForTitle(page, (elapsed) => elapsed === 20);
+    const shown = () => page.$eval('#controls', (bar) => getComputedStyle(bar).visibility === 'visible');
+    assert.equal(await shown(), false);
+    const tapOn = async (selector) => {
+      const box = await page.$eval(selector, (e) => { const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+      await page.touchscreen.tap(box[0], box[1]);
+    };
+    await tapOn('#control-forward');  // hidden: shows the buttons only
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#controls')).opacity === '1', { timeout: 10000 });
+    await nextFrames(page);
+    assert.equal(TITLE.exec(await page.title())[1], '20.000000');
+    const sizes = await page.$$eval('#controls button', (buttons) => buttons.map((b) => {
+      const box = b.getBoundingClientRect();
+      return { id: b.id, width: box.width, height: box.height, inside: box.left >= 0 && box.right <= innerWidth && box.bottom <= innerHeight };
+    }));
+    assert.deepEqual(sizes.map((s) => s.id), ['control-back', 'control-end', 'control-forward']);
+    for (const size of sizes) assert.ok(size.width >= 44 && size.height >= 44 && size.inside, JSON.stringify(size));
+    await tapOn('#control-forward');
+    assert.equal(await waitForTitle(page, (elapsed) => elapsed !== 20), 30);
+    await tapOn('#control-back');
+    assert.equal(await waitForTitle(page, (elapsed) => elapsed !== 30), 20);
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#controls')).visibility === 'hidden', { timeout: 20000 });
+    await tapOn('#canvas');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#controls')).opacity === '1', { timeout: 10000 });
+    await tapOn('#control-end');
+    const result = await waitForEnd(page);
+    assert.equal(result.exitCode, 0);
+    assert.match(result.logs['loki.htm'], /Sound suppor disabled/);
+    assert.match(result.logs['memleaks.log'], /Congratulations! No memory leaks found!/);
   }],
 
   // Closing the page or leaving it ends the run in its order, as Escape does: the same log,

@@ -226,7 +226,7 @@ async function main() {
   }
   const folder = path.resolve(buildDir);
   const runs = Number(runsText);
-  const program = ['index.html', 'kovaro-page.js', 'kovaro.css', 'kovaro.js', 'kovaro.wasm'];
+  const program = ['index.html', 'kovaro-page.js', 'kovaro-output.js', 'kovaro.css', 'kovaro.js', 'kovaro.wasm'];
   const kib = (bytes) => (bytes / 1024).toFixed(1) + ' KiB';
   console.log(`load before: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')} on ${os.cpus().length} cores`);
   console.log('gzipped (level 9): ' + program.map((f) => `${f} ${kib(gzipSize(path.join(folder, f)))}`).join(', '));

@@ -116,6 +116,8 @@ void AudioDevice::setPaused(bool paused) {
     }
 }
 
+void AudioDevice::discardQueued() {}
+
 void AudioDevice::lock() {
     if (backend_ != nullptr) {
         SDL_LockAudioDevice(backend_->id);

@@ -10,8 +10,9 @@ namespace platform {
 
 namespace {
 
-// Web Audio asks for whole buffers of a power of two between these sizes; a large one rides
-// out slow frames, since the page's main thread both draws and fills.
+// Where the page's thread both draws and fills (no audio worklet), Web Audio asks for whole
+// buffers of a power of two between these sizes; a large one rides out slow frames. The
+// worklet's pieces are smaller than the smallest.
 constexpr int kSmallestPageBuffer = 4096;
 constexpr int kLargestPageBuffer = 16384;
 
@@ -90,12 +91,19 @@ void AudioDevice::setPaused(bool paused) {
     }
 }
 
+// The page renders far ahead of the output on the audio thread, to ride out slow frames.
+void AudioDevice::discardQueued() {
+    if (backend_ != nullptr) {
+        kovaro_page_audio_flush();
+    }
+}
+
 void AudioDevice::lock() {}
 
 void AudioDevice::unlock() {}
 
-// The page plays a buffer after the one being filled.
-int AudioDevice::latencyFrames() const { return bufferFrames_; }
+// What the page has handed to the output and the output has not yet played: it renders ahead.
+int AudioDevice::latencyFrames() const { return backend_ != nullptr ? kovaro_page_audio_latency() : 0; }
 
 // Lost once the browser has closed the context. One held back until the viewer's click is not:
 // the page asks for that click, and the sound starts then; meanwhile the page's timer pulls the

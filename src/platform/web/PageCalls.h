@@ -28,5 +28,7 @@ int kovaro_page_audio_open(void* device, int rate, int channels, int bufferFrame
                            int16_t* samples);
 void kovaro_page_audio_pause(int paused);
 int kovaro_page_audio_lost();
+int kovaro_page_audio_latency();
+void kovaro_page_audio_flush();
 void kovaro_page_audio_close();
 }

@@ -316,6 +316,8 @@ void AudioDevice::setPaused(bool paused) {
     }
 }
 
+void AudioDevice::discardQueued() {}
+
 void AudioDevice::lock() {
     if (backend_ != nullptr) {
         backend_->mutex.lock();

@@ -63,57 +63,190 @@ mergeInto(LibraryManager.library, {
   },
   kovaro_page_music_close: function () {},
 
-  // One audio context at the rate asked for; a script processor pulls each buffer from the
-  // program on the page's main thread. While the context does not run (held back until a click
-  // the browser counts as the viewer's, or closed by the browser), the page's timer pulls the
-  // buffers instead, at the pace the output would play them, and drops them: the music is the
-  // demo's clock, and a clock whose fills stop stands still. Once the context runs, the script
-  // processor goes on from the same place in the music.
+  // One audio context at the rate asked for. The sound is played on the audio thread (see
+  // kovaro-output.js): the page's thread renders the music ahead, as far as its slowest recent
+  // frames call for, and posts it there. The output says how much it has played; what is
+  // handed over and not yet played is the device's latency, which the music's clock takes off.
+  // A seek flushes what is queued. Where the browser offers no audio worklet (a page served
+  // over plain HTTP from another machine is not a secure context), a script processor pulls
+  // each buffer on the page's thread instead. While the context does not run (held back until a
+  // click the browser counts as the viewer's, or closed by the browser), the page's timer pulls
+  // the buffers at the pace the output would play them, and drops them: the music is the demo's
+  // clock, and a clock whose fills stop stands still.
   kovaro_page_audio_open: function (device, rate, channels, bufferFrames, samples) {
+    var PIECE_FRAMES = 2048, SHORTEST_LEAD_SECONDS = 0.5, LONGEST_LEAD_SECONDS = 2;
     var audio;
     try {
-      var context = new AudioContext({ sampleRate: rate });
-      var node = context.createScriptProcessor(bufferFrames, 0, channels);
-      audio = { context: context, node: node, paused: true, timer: 0, timerStart: null, timerFrames: 0 };
+      audio = {
+        context: new AudioContext({ sampleRate: rate }), node: null, worklet: false, paused: true,
+        latency: bufferFrames, timer: 0, timerStart: null, timerFrames: 0,
+        generation: 0, sent: 0, carried: 0, timerCarried: 0, report: { played: 0, time: 0 }, lead: SHORTEST_LEAD_SECONDS * rate,
+        lastFill: null, running: false,
+      };
     } catch (error) {
       console.warn('No sound: ' + error);
       return 0;
     }
-    audio.node.onaudioprocess = function (event) {
-      var out = event.outputBuffer;
-      var frames = out.length;
-      if (audio.paused) {
-        for (var c = 0; c < out.numberOfChannels; c++) out.getChannelData(c).fill(0);
+    var context = audio.context;
+
+    // Frames played by the output now: its last word, and the time gone since, never more
+    // than it was given.
+    var played = function () {
+      var since = audio.paused ? 0 : (context.currentTime - audio.report.time) * rate;
+      return Math.max(0, Math.min(audio.sent, audio.report.played + since));
+    };
+    // Frames the clock counts as handed over already (see pullOnTimer) start the new queue.
+    var flush = function (carried) {
+      audio.generation++;
+      audio.carried = carried || 0;
+      audio.sent = audio.carried;
+      audio.report = { played: 0, time: context.currentTime };
+      audio.lastFill = null;
+      audio.node.port.postMessage({ type: 'flush', generation: audio.generation });
+    };
+    var post = function (frames) {
+      var first = samples >> 1;
+      var pieces = [];
+      for (var ch = 0; ch < channels; ch++) {
+        var data = new Float32Array(frames);
+        for (var i = 0; i < frames; i++) data[i] = HEAP16[first + i * channels + ch] / 32768;
+        pieces.push(data);
+      }
+      audio.node.port.postMessage({ type: 'samples', generation: audio.generation, channels: pieces },
+                                  pieces.map(function (data) { return data.buffer; }));
+      audio.sent += frames;
+    };
+    // Keeps the output's queue longer than twice the longest wait between two fills seen.
+    var fill = function () {
+      if (!audio.worklet || audio.paused) return;
+      if ((context.state === 'running') !== audio.running) {
+        pullOnTimer();  // which takes the change in first
         return;
       }
-      _kovaro_audio_pull(device, frames);
-      var first = samples >> 1;
-      for (var ch = 0; ch < channels; ch++) {
-        var data = out.getChannelData(ch);
-        for (var i = 0; i < frames; i++) data[i] = HEAP16[first + i * channels + ch] / 32768;
+      if (!audio.running) return;
+      var now = performance.now();
+      if (audio.lastFill !== null) {
+        var wanted = 2 * (now - audio.lastFill) / 1000 * rate;
+        audio.lead = Math.min(Math.max(audio.lead, wanted), LONGEST_LEAD_SECONDS * rate);
+      }
+      audio.lastFill = now;
+      for (var queued = audio.sent - played(); queued < audio.lead; queued += PIECE_FRAMES) {
+        audio.latency = queued;
+        _kovaro_audio_pull(device, PIECE_FRAMES);
+        post(PIECE_FRAMES);
       }
     };
-    // A device holds one buffer in front of what is heard. A late tick (a hidden tab's timers
-    // are slowed) catches up on every buffer it owes.
+    // Once the program's frame that asked has returned: what is queued plays on until the new
+    // place comes with the flush, rather than silence for the rest of a slow frame.
+    audio.flush = function () {
+      if (!audio.worklet) return;
+      Promise.resolve().then(function () {
+        flush();
+        fill();
+      });
+    };
+    audio.setPaused = function (paused) {
+      if (audio.worklet && paused !== audio.paused) {
+        audio.report = { played: played(), time: context.currentTime };
+        audio.node.port.postMessage({ type: 'pause', paused: paused });
+        audio.lastFill = null;
+      }
+      audio.paused = paused;
+      if (!paused) fill();
+    };
+
+    var useWorklet = function (node) {
+      node.port.onmessage = function (event) {
+        if (event.data.generation !== audio.generation) return;
+        audio.report = { played: event.data.played + audio.carried, time: event.data.time };
+        fill();
+      };
+      node.connect(context.destination);
+      audio.node = node;
+      audio.worklet = true;
+      audio.running = context.state === 'running';
+      flush();
+      node.port.postMessage({ type: 'pause', paused: audio.paused });
+      fill();
+    };
+    var useScriptProcessor = function () {
+      var node = context.createScriptProcessor(bufferFrames, 0, channels);
+      node.onaudioprocess = function (event) {
+        var out = event.outputBuffer;
+        var frames = out.length;
+        if (audio.paused) {
+          for (var c = 0; c < out.numberOfChannels; c++) out.getChannelData(c).fill(0);
+          return;
+        }
+        audio.latency = bufferFrames;
+        _kovaro_audio_pull(device, frames);
+        var first = samples >> 1;
+        for (var ch = 0; ch < channels; ch++) {
+          var data = out.getChannelData(ch);
+          for (var i = 0; i < frames; i++) data[i] = HEAP16[first + i * channels + ch] / 32768;
+        }
+      };
+      node.connect(context.destination);
+      audio.node = node;
+    };
+
+    // A device holds what it was handed in front of what is heard. A late tick (a hidden tab's
+    // timers are slowed) catches up on every buffer it owes. When the context stops, what the
+    // output still held counts as pulled ahead of the wall clock; once it runs again, the output
+    // starts afresh, and what the timer had pulled ahead counts as queued there: the clock goes
+    // on without a jump.
+    var timerLead = function (now) {
+      return audio.timerStart === null ? 0 : Math.max(0, audio.timerFrames - (now - audio.timerStart) * rate / 1000);
+    };
     var pullOnTimer = function () {
-      if (audio.paused || audio.context.state === 'running') {
+      var running = context.state === 'running';
+      var now = performance.now();
+      if (audio.worklet && running !== audio.running) {
+        audio.running = running;
+        if (running) {
+          flush(timerLead(now));
+        } else {
+          audio.timerCarried = Math.max(0, audio.sent - played());
+          flush(0);
+        }
         audio.timerStart = null;
+      }
+      if (audio.paused || running) {
+        audio.timerStart = null;
+        fill();
         return;
       }
-      var now = performance.now();
       if (audio.timerStart === null) {
         audio.timerStart = now;
-        audio.timerFrames = 0;
+        audio.timerFrames = audio.timerCarried;
+        audio.timerCarried = 0;
       }
-      var due = (now - audio.timerStart) * rate / 1000 + bufferFrames;
-      while (audio.timerFrames < due) {
+      var elapsed = (now - audio.timerStart) * rate / 1000;
+      while (audio.timerFrames < elapsed + bufferFrames) {
+        audio.latency = Math.max(0, audio.timerFrames - elapsed);
         _kovaro_audio_pull(device, bufferFrames);
         audio.timerFrames += bufferFrames;
       }
     };
     audio.timer = setInterval(pullOnTimer, bufferFrames / rate * 1000 / 2);
-    audio.node.connect(audio.context.destination);
-    Module.kovaroPage.keepAudioRunning(audio.context);
+    context.addEventListener('statechange', pullOnTimer);
+
+    if (context.audioWorklet && typeof AudioWorkletNode === 'function') {
+      context.audioWorklet.addModule(Module.locateFile ? Module.locateFile('kovaro-output.js', '') : 'kovaro-output.js')
+        .then(function () {
+          if (Module.kovaroAudio !== audio) return;  // closed meanwhile
+          useWorklet(new AudioWorkletNode(context, 'kovaro-output',
+                                          { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [channels] }));
+        })
+        .catch(function (error) {
+          if (Module.kovaroAudio !== audio) return;
+          console.warn('The sound plays on the page\'s thread: ' + error);
+          useScriptProcessor();
+        });
+    } else {
+      useScriptProcessor();
+    }
+    Module.kovaroPage.keepAudioRunning(context);
     Module.kovaroAudio = audio;
     return 1;
   },
@@ -123,15 +256,28 @@ mergeInto(LibraryManager.library, {
     var audio = Module.kovaroAudio;
     return audio && audio.context.state === 'closed' ? 1 : 0;
   },
+  kovaro_page_audio_latency: function () {
+    return Module.kovaroAudio ? Math.round(Module.kovaroAudio.latency) : 0;
+  },
   kovaro_page_audio_pause: function (paused) {
-    if (Module.kovaroAudio) Module.kovaroAudio.paused = paused !== 0;
+    if (Module.kovaroAudio) Module.kovaroAudio.setPaused(paused !== 0);
+  },
+  kovaro_page_audio_flush: function () {
+    if (Module.kovaroAudio) Module.kovaroAudio.flush();
   },
   kovaro_page_audio_close: function () {
     var audio = Module.kovaroAudio;
     if (!audio) return;
     clearInterval(audio.timer);
-    audio.node.onaudioprocess = null;
-    audio.node.disconnect();
+    if (audio.node) {
+      if (audio.worklet) {
+        audio.node.port.onmessage = null;
+        audio.node.port.postMessage({ type: 'close' });
+      } else {
+        audio.node.onaudioprocess = null;
+      }
+      audio.node.disconnect();
+    }
     if (audio.context.state !== 'closed') audio.context.close();
     Module.kovaroAudio = null;
   },

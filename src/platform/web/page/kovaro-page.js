@@ -1,6 +1,7 @@
-// The page around the program: loading with progress, the music decoded while the setup
-// dialog waits for its answer (the browser decodes only asynchronously), the dialog as a form,
-// message boxes, the canvas, and the end with the logs. Every failure ends as text in the page.
+// The page around the program: loading with progress, the music downloaded and decoded while
+// the setup dialog waits for its answer (the browser decodes only asynchronously), the dialog
+// as a form, message boxes, the canvas with buttons for touch and mouse, and the end with the
+// logs. Every failure ends as text in the page.
 //
 // URL parameters, for tests:
 //   without=PATH  the data file PATH (e.g. gfx/visual6.pcx) is removed before the program starts
@@ -80,35 +81,89 @@
     return 0;
   }
 
-  // Both downloads, the program's package (counted by the program's loader) and the music,
-  // fill one bar.
-  var downloads = { data: [0, 0], music: [0, 0] };
+  // Every file the page needs fills one bar, from the start: the program, its data and the
+  // music. The music's size is asked for at once, its bytes only once the program is here, so
+  // that the dialog does not wait for them. Until every size is known the bar shows only that
+  // it is busy; then it never moves back.
+  var DOWNLOADS = ['kovaro.js', 'kovaro.wasm', 'kovaro.data', MUSIC_URL];
+  var downloads = {};
+  DOWNLOADS.forEach(function (url) { downloads[url] = { loaded: 0, total: null }; });
+  var shownFraction = 0;
+
+  function downloadedFraction() {
+    var loaded = 0, total = 0;
+    for (var i = 0; i < DOWNLOADS.length; i++) {
+      var counts = downloads[DOWNLOADS[i]];
+      if (counts.total === null) return undefined;
+      loaded += Math.min(counts.loaded, counts.total);
+      total += counts.total;
+    }
+    shownFraction = Math.max(shownFraction, total > 0 ? loaded / total : 1);
+    return shownFraction;
+  }
 
   function showDownloads() {
-    var loaded = downloads.data[0] + downloads.music[0], total = downloads.data[1] + downloads.music[1];
-    setProgress('Downloading the demo…', total > 0 ? Math.min(loaded / total, 1) : undefined);
+    if (!$('loading').hidden) setProgress(downloadText(), downloadedFraction());
+  }
+
+  function downloadText() {
+    return programReady ? 'Downloading the music…' : 'Downloading the demo…';
+  }
+
+  function loadFailure(url, error) {
+    return url + ' did not load (' + error.message + '): check that it is served beside this page.';
   }
 
   // Resolves with the file's bytes, counting them into the bar as they come. The request
   // assembles them itself: no work on the page's thread per piece received.
-  function download(url, counts) {
+  function download(url) {
+    var counts = downloads[url];
     return new Promise(function (resolve, reject) {
       var request = new XMLHttpRequest();
       request.open('GET', url);
       request.responseType = 'arraybuffer';
       request.onprogress = function (event) {
-        counts[0] = event.loaded;
-        if (event.lengthComputable) counts[1] = event.total;
+        counts.loaded = event.loaded;
+        if (event.lengthComputable && counts.total === null) counts.total = event.total;
         showDownloads();
       };
       request.onload = function () {
         if (request.status >= 200 && request.status < 300) {
+          counts.loaded = request.response.byteLength;
+          if (counts.total === null) counts.total = counts.loaded;
+          showDownloads();
           resolve(new Uint8Array(request.response));
         } else {
           reject(new Error(request.status + ' ' + request.statusText));
         }
       };
       request.onerror = function () { reject(new Error('network error')); };
+      request.send();
+    });
+  }
+
+  // The size only: the bar counts the music from the start without fetching it yet. A file
+  // that is not there is told at once; a host that does not answer this kind of request leaves
+  // the size to the download.
+  function askSize(url) {
+    return new Promise(function (resolve, reject) {
+      var request = new XMLHttpRequest();
+      request.open('HEAD', url);
+      request.onload = function () {
+        if (request.status === 404 || request.status === 410) {
+          reject(new Error(request.status + ' ' + request.statusText));
+          return;
+        }
+        if (request.status < 200 || request.status >= 300) {
+          resolve();
+          return;
+        }
+        var size = Number(request.getResponseHeader('Content-Length'));
+        if (size > 0 && downloads[url].total === null) downloads[url].total = size;
+        showDownloads();
+        resolve();
+      };
+      request.onerror = function () { resolve(); };  // the download itself will say
       request.send();
     });
   }
@@ -129,9 +184,12 @@
     });
   }
 
-  // --- the setup dialog: real controls with labels, Return answers "Yes", Escape "No" ---
+  // --- the setup dialog: real controls with labels, Return presses a button, Escape "No" ---
 
   var dialogButtons = [];
+  // Set once the program's own files are here, the music once its bytes are, and runtimeReady
+  // is called once the program's file system is there.
+  var programReady = false, musicArrived = false, runtimeReady = null, failed = false;
   // Until the music is decoded, a promise that resolves when it is; then null.
   var musicDecoding = null;
 
@@ -143,8 +201,8 @@
       return;
     }
     dialogClose();
-    setProgress('Decoding the music…');
     $('loading').hidden = false;
+    if (musicArrived) setProgress('Decoding the music…'); else showDownloads();
     musicDecoding.then(function () {
       $('loading').hidden = true;
       callProgram(function () { Module._kovaro_dialog_command(id); });
@@ -204,11 +262,15 @@
     }
   }
 
+  // Return presses the button that has the focus, and the default one when the focus is on
+  // another control, as a desktop dialog does.
   function onDialogKey(event) {
     if (event.key === 'Enter') {
       event.preventDefault();
-      var yes = dialogButtons.find(function (b) { return b.isDefault; });
-      if (yes) dialogCommand(yes.id, true);
+      var focused = document.activeElement;
+      var pressed = dialogButtons.find(function (b) { return focused !== null && focused.id === 'control-' + b.id; }) ||
+                    dialogButtons.find(function (b) { return b.isDefault; });
+      if (pressed) dialogCommand(pressed.id, pressed.isDefault);
     } else if (event.key === 'Escape') {
       event.preventDefault();
       dialogCommand(DIALOG_NO, false);
@@ -216,6 +278,7 @@
   }
 
   function dialogShow() {
+    if (failed) return;  // the page has said what is missing
     $('loading').hidden = true;
     $('dialog').hidden = false;
     document.addEventListener('keydown', onDialogKey);
@@ -240,7 +303,10 @@
 
   // --- the demo's canvas ---
 
+  var demoShown = false;
+
   function showCanvas(width, height) {
+    demoShown = true;
     var canvas = $('canvas');
     canvas.width = width;
     canvas.height = height;
@@ -248,6 +314,45 @@
     $('stage-note').hidden = false;
     canvas.focus();
     return true;
+  }
+
+  // --- buttons over the demo for touch and mouse: they press the keys the program reads ---
+
+  var CONTROLS_SHOWN_MS = 3000;
+  var controlsTimer = 0;
+
+  function showControls() {
+    $('controls').classList.add('shown');
+    clearTimeout(controlsTimer);
+    controlsTimer = setTimeout(function () { $('controls').classList.remove('shown'); }, CONTROLS_SHOWN_MS);
+  }
+
+  // Down and up at once, as a quick press: the program sees the press at its next frame.
+  function pressKeys(keys) {
+    var send = function (type, key) {
+      document.dispatchEvent(new KeyboardEvent(type, { key: key, shiftKey: keys.indexOf('Shift') >= 0, bubbles: true }));
+    };
+    keys.forEach(function (key) { send('keydown', key); });
+    keys.slice().reverse().forEach(function (key) { send('keyup', key); });
+  }
+
+  // A tap on a hidden button only shows the buttons: its click comes once they are shown.
+  function listenToControls() {
+    var shownAtPress = false;
+    $('stage').addEventListener('pointerdown', function () {
+      shownAtPress = $('controls').classList.contains('shown');
+      showControls();
+    });
+    $('stage').addEventListener('pointermove', function (event) { if (event.pointerType === 'mouse') showControls(); });
+    $('controls').querySelectorAll('button').forEach(function (button) {
+      button.addEventListener('click', function (event) {
+        event.preventDefault();
+        var byKeyboard = event.detail === 0;
+        if (!byKeyboard && !shownAtPress) return;
+        showControls();
+        pressKeys(button.dataset.keys.split(' '));
+      });
+    });
   }
 
   // Asked from the viewer's click; where the browser refuses, the demo plays in the page.
@@ -263,12 +368,24 @@
   // A browser may keep audio suspended until a click on the page that it counts as the
   // viewer's (Firefox may not count the dialog's), or suspend it later: the page asks for a
   // click while it is. The music is the demo's clock, which runs on the page's timer meanwhile.
+  // Where a click on the note has not started it either (a browser on a machine without a
+  // sound device), the note says that the demo plays without sound.
+  var HELD_BACK_NOTE = 'The browser holds the sound back: click here to start it.';
+  var NO_SOUND_NOTE = 'The browser does not start the sound: the demo plays without it.';
+  var SOUND_START_WAIT_MS = 1500;
+
   function keepAudioRunning(context) {
     var note = $('sound-note');
     var resume = function () { if (context.state === 'suspended') context.resume(); };
-    var showNote = function () { note.hidden = context.state !== 'suspended'; };
+    var showNote = function () {
+      note.hidden = context.state !== 'suspended';
+      if (note.hidden) note.textContent = HELD_BACK_NOTE;
+    };
     context.addEventListener('statechange', showNote);
-    note.addEventListener('click', resume);
+    note.addEventListener('click', function () {
+      resume();
+      setTimeout(function () { if (context.state === 'suspended') note.textContent = NO_SOUND_NOTE; }, SOUND_START_WAIT_MS);
+    });
     document.addEventListener('click', resume);
     document.addEventListener('keydown', resume);
     showNote();
@@ -331,8 +448,10 @@
     var decoder = new TextDecoder('windows-1252');
     window.kovaroResult = { exitCode: exitCode, logs: {} };
     Object.keys(logs).forEach(function (name) { window.kovaroResult.logs[name] = decoder.decode(logs[name]); });
-    $('ended-text').textContent = 'The demo ended (exit code ' + exitCode + ').';
+    $('ended-text').textContent = (demoShown ? 'The demo ended.' : 'The demo did not start.') +
+      (exitCode === 0 ? '' : ' It stopped on an error: the log tells more.');
     $('ended').hidden = false;
+    $('play-again').focus();
     document.title = 'Kovaro';
   }
 
@@ -345,6 +464,7 @@
     showFailure('Error: ' + event.reason);
   });
   $('play-again').addEventListener('click', function () { location.reload(); });
+  listenToControls();
   // Closing the page or leaving it ends the demo as Escape does, logs and all.
   window.addEventListener('pagehide', function () {
     if (Module && Module.calledRun && !programEnded) callProgram(function () { Module._kovaro_page_hidden_for_good(); });
@@ -368,22 +488,16 @@
     },
     stdout: lineWriter(function (line) { console.log(line); }),
     stderr: lineWriter(function (line) { console.warn(line); }),
-    setStatus: function (text) {
-      var counts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
-      if (counts) {
-        downloads.data = [Number(counts[1]), Number(counts[2])];
-        showDownloads();
-      }
+    // The pictures' package is the page's download (see below), handed over when asked for.
+    getPreloadedPackage: function () { return dataBytes.buffer; },
+    instantiateWasm: function (imports, receiveInstance) {
+      wasmBytes.then(function (bytes) { return WebAssembly.instantiate(bytes, imports); }).then(function (result) {
+        receiveInstance(result.instance, result.module);
+      }, function (error) {
+        if (!failed) showFailure('kovaro.wasm could not be started: ' + error);
+      });
+      return {};
     },
-    // The program starts once the music is in its file system.
-    preRun: [function () {
-      Module.addRunDependency(MUSIC_URL);
-      musicBytes.then(function (bytes) {
-        Module.FS_createPath('/', MUSIC_FOLDER.slice(1), true, true);
-        Module.FS_createDataFile(MUSIC_FOLDER, MUSIC_NAME, bytes, true, true, true);
-        Module.removeRunDependency(MUSIC_URL);
-      }, function () {});  // the page shows the failure
-    }],
     onRuntimeInitialized: function () {
       var removed = params.get('without');
       if (removed) {
@@ -391,25 +505,56 @@
       }
       var times = params.get('at');
       if (times) times.split(',').forEach(function (time) { Module._kovaro_test_clock_add(Number(time)); });
-      // The dialog does not wait for the music: the viewer answers while it decodes.
+      runtimeReady();
+      // The dialog waits neither for the music's bytes nor for their decoding: the viewer
+      // answers meanwhile.
       Module.callMain([]);
     },
     onExit: showEnd,
     onAbort: function (what) { showFailure('The program stopped: ' + what); },
   };
 
-  var musicBytes = download(MUSIC_URL, downloads.music);
-  musicBytes.catch(function (error) {
-    showFailure(MUSIC_URL + ' did not load (' + error.message + '): check that it is served beside this page.');
+  var failLoading = function (url) {
+    return function (error) {
+      if (failed) return;
+      failed = true;
+      dialogClose();
+      showFailure(loadFailure(url, error));
+    };
+  };
+  var whenRuntimeReady = new Promise(function (resolve) { runtimeReady = resolve; });
+  var programBytes = download('kovaro.js');
+  var wasmBytes = download('kovaro.wasm');
+  var dataBytes = null;
+  var dataArrived = download('kovaro.data').then(function (bytes) { dataBytes = bytes; });
+  var musicSize = askSize(MUSIC_URL);
+  [[programBytes, 'kovaro.js'], [wasmBytes, 'kovaro.wasm'], [dataArrived, 'kovaro.data'], [musicSize, MUSIC_URL]]
+    .forEach(function (pair) { pair[0].catch(failLoading(pair[1])); });
+
+  // The program runs once it and its pictures are here; the music comes behind it.
+  Promise.all([programBytes, dataArrived, musicSize]).then(function (arrived) {
+    var script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([arrived[0]], { type: 'text/javascript' }));
+    document.body.appendChild(script);
+  }, function () {});
+  var musicBytes = Promise.all([programBytes, wasmBytes, dataArrived, musicSize]).then(function () {
+    programReady = true;
+    showDownloads();
+    return download(MUSIC_URL);
   });
-  musicDecoding = musicBytes.then(decodeMusic).catch(function () { return null; }).then(function (music) {
+  musicBytes.catch(failLoading(MUSIC_URL));
+  // Into the file system at the path the program reads, before a "Yes" goes on.
+  musicDecoding = musicBytes.then(function (bytes) {
+    musicArrived = true;
+    if (!$('loading').hidden) setProgress('Decoding the music…');
+    return Promise.all([decodeMusic(bytes), whenRuntimeReady]).then(function (done) {
+      Module.FS_createPath('/', MUSIC_FOLDER.slice(1), true, true);
+      Module.FS_createDataFile(MUSIC_FOLDER, MUSIC_NAME, bytes, true, true, true);
+      return done[0];
+    });
+  }).catch(function () { return null; }).then(function (music) {
     Module.kovaroMusic = music;
     musicDecoding = null;
   });
-
-  var script = document.createElement('script');
-  script.src = 'kovaro.js';
-  script.onerror = function () { showFailure('kovaro.js did not load: check that it is served beside this page.'); };
-  document.body.appendChild(script);
   setProgress('Downloading the demo…');
 })();
