@@ -24,6 +24,8 @@ void AudioDevice::close() {}
 
 void AudioDevice::setPaused(bool) {}
 
+void AudioDevice::discardQueued() {}
+
 void AudioDevice::lock() {}
 
 void AudioDevice::unlock() {}
