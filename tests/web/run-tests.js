@@ -168,7 +168,9 @@ const cases = [
     assert.equal(await page.$$eval('.message', (boxes) => boxes.length), 0);
     assertCleanEnd(result, 'loki-missing-picture.htm', 1);
     await assertEndOffered(page, ['loki.htm', 'memleaks.log']);
-    assert.equal(await page.$eval('#ended-text', (e) => e.textContent), 'The demo ended (exit code 1).');
+    // The canvas was shown before the pictures were read, as the desktop's window is.
+    assert.equal(await page.$eval('#ended-text', (e) => e.textContent),
+      'The demo ended. It stopped on an error: the log tells more.');
     // Standard error goes to the console's warnings, and holds the reason alone.
     assert.deepEqual(warnings, ['kovaro: gfx/visual6.pcx: cannot open: No such file or directory',
       '  the demo needs every one of its 8 pictures in its gfx folder',
