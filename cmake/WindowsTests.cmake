@@ -16,6 +16,16 @@ add_subdirectory(${KOVARO_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCL
 set(KOVARO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(KOVARO_WINE ${CMAKE_SOURCE_DIR}/tests/wine/wine.sh ${KOVARO_WINE_PREFIX})
 
+# Under Wine a virtual desktop's size is not its own while other programs run: the screen's size
+# is one record per prefix, which the virtual desktop fills with its size and every display-mode
+# reset (each GLWindow::kill, so every test process on its way out) with the X screen's; and each
+# reset sets the X screen's mode anew, which makes every Wine program on the display, in any
+# prefix, read the X screen's size again (the virtual desktop's explorer.exe then takes it for
+# the desktop's). Such suites run alone, in a prefix of their own that keeps their size from the
+# later suites (scripts/test-windows.sh starts its server too).
+set(KOVARO_SUITES_ON_A_VIRTUAL_DESKTOP Win32SmallScreen)
+set(KOVARO_VIRTUAL_DESKTOP_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix-virtual-desktop)
+
 # Suites that cannot run on Windows:
 set(KOVARO_LINUX_ONLY_TESTS
   # it listens to what SDL's disk audio driver played
@@ -97,14 +107,24 @@ function(kovaro_add_suites_under_wine target)
   list(JOIN KOVARO_TESTS_NOT_ON_WINDOWS ":" left_out)
   foreach(suite ${suites})
     # Parameterised suites run as Instance/Suite.Test/Index.
-    add_test(NAME Windows.${suite}
-      COMMAND ${target} --gtest_filter=${suite}.*:*/${suite}.*-${left_out}
-              --gtest_output=xml:${results}/${suite}.xml
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
+    set(arguments --gtest_filter=${suite}.*:*/${suite}.*-${left_out}
+                  --gtest_output=xml:${results}/${suite}.xml)
+    if(suite IN_LIST KOVARO_SUITES_ON_A_VIRTUAL_DESKTOP)
+      add_test(NAME Windows.${suite}
+        COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/wine.sh ${KOVARO_VIRTUAL_DESKTOP_WINE_PREFIX}
+                $<TARGET_FILE:${target}> ${arguments}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
+    else()
+      add_test(NAME Windows.${suite} COMMAND ${target} ${arguments}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/test-work)
+    endif()
     # A suite takes seconds; a hang (a window waiting for input) should not cost ten minutes.
     set_tests_properties(Windows.${suite} PROPERTIES TIMEOUT 300)
     if(suite IN_LIST KOVARO_SUITES_WITHOUT_MP3_CODEC)
       set_tests_properties(Windows.${suite} PROPERTIES ENVIRONMENT ${KOVARO_WITHOUT_MP3_CODEC})
+    endif()
+    if(suite IN_LIST KOVARO_SUITES_ON_A_VIRTUAL_DESKTOP)
+      set_tests_properties(Windows.${suite} PROPERTIES RUN_SERIAL TRUE)
     endif()
     if(suite IN_LIST KOVARO_SUITES_ON_THE_DISPLAY)
       set_tests_properties(Windows.${suite} PROPERTIES RESOURCE_LOCK ${KOVARO_DISPLAY_LOCK})
