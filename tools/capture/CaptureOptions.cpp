@@ -51,6 +51,9 @@ private:
 };
 
 struct Seen {
+    bool size = false;
+    bool rate = false;
+    bool preset = false;
     bool range = false;
     bool out = false;
     bool frames = false;
@@ -60,6 +63,19 @@ struct Seen {
     bool quickWarmUp = false;
     bool exactWarmUp = false;
 };
+
+bool applyPreset(const std::string& name, CaptureOptions& options, std::string& error) {
+    for (const CaptureOptions::Preset& preset : CaptureOptions::presets()) {
+        if (name == preset.name) {
+            options.width = preset.width;
+            options.height = preset.height;
+            options.fps = preset.fps;
+            return true;
+        }
+    }
+    error = "no preset \"" + name + "\"; kovaro-capture --help lists them";
+    return false;
+}
 
 bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& options, Seen& seen,
                    std::string& error) {
@@ -72,9 +88,15 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
             ok = reader.takeNumber(option, CaptureOptions::kMinimumSize, CaptureOptions::kMaximumSize,
                                    number);
             (option == "--width" ? options.width : options.height) = static_cast<int>(number);
+            seen.size = true;
         } else if (option == "--fps") {
             ok = reader.takeNumber(option, 1, CaptureOptions::kMaximumFps, number);
             options.fps = static_cast<int>(number);
+            seen.rate = true;
+        } else if (option == "--preset") {
+            std::string name;
+            ok = reader.takeValue(option, name) && applyPreset(name, options, error);
+            seen.preset = true;
         } else if (option == "--from") {
             ok = reader.takeNumber(option, 0, CaptureOptions::kDemoEnd, options.from);
             seen.range = true;
@@ -115,6 +137,10 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
 }
 
 bool chooseOutput(const Seen& seen, CaptureOptions& options, std::string& error) {
+    if (seen.preset && (seen.size || seen.rate)) {
+        error = "--preset sets the size and the rate; it does not combine with --width, --height or --fps";
+        return false;
+    }
     const int destinations = int(seen.out) + int(seen.frames) + int(seen.png) + int(seen.renderOnly);
     if (destinations > 1) {
         error = "choose one of --out, --frames, --at with --png, or --render-only";
@@ -185,8 +211,16 @@ bool CaptureOptions::parse(const std::vector<std::string>& arguments, CaptureOpt
            checkRequest(options, error);
 }
 
+const std::vector<CaptureOptions::Preset>& CaptureOptions::presets() {
+    static const std::vector<Preset> kPresets = {
+        {"720p60", 1280, 720, 60},   {"1080p30", 1920, 1080, 30}, {"1080p60", 1920, 1080, 60},
+        {"1440p60", 2560, 1440, 60}, {"2160p30", 3840, 2160, 30}, {"2160p60", 3840, 2160, 60},
+    };
+    return kPresets;
+}
+
 const char* CaptureOptions::usage() {
-    return "usage: kovaro-capture [--width W --height H] [--fps N] [--from MS --to MS]\n"
+    return "usage: kovaro-capture [--preset NAME | --width W --height H --fps N] [--from MS --to MS]\n"
            "                      [--out FILE.mp4 | --frames DIR | --render-only] [--no-audio]\n"
            "                      [--quick-warm-up | --exact-warm-up]\n"
            "       kovaro-capture [--width W --height H] --at MS --png FILE [--exact-warm-up]\n"
@@ -195,7 +229,12 @@ const char* CaptureOptions::usage() {
            "from the working folder, beside the program or from the installed data folder.\n"
            "Frame i shows demo time FROM + i * 1000 / N ms.\n"
            "\n"
-           "  --width W, --height H  frame size, 16 to 4096 (default 640 x 480)\n"
+           "  --preset NAME          a common video size and rate: 720p60 (1280 x 720), 1080p30,\n"
+           "                         1080p60 (1920 x 1080), 1440p60 (2560 x 1440), 2160p30,\n"
+           "                         2160p60 (3840 x 2160)\n"
+           "  --width W, --height H  frame size, 16 to 4096 (default 640 x 480); a size that is\n"
+           "                         not 4:3 gets the picture at full height (or width) in 4:3,\n"
+           "                         centred on black, never stretched\n"
            "  --fps N                frames a second, 1 to 240 (default 60)\n"
            "  --from MS, --to MS     demo time range [FROM, TO) in ms (default 0 to 196000)\n"
            "  --out FILE.mp4         H.264 video with the music (default out/kovaro.mp4)\n"
@@ -205,8 +244,8 @@ const char* CaptureOptions::usage() {
            "  --render-only          render the frames and write nothing (for timing)\n"
            "\n"
            "Before frames later than 0 the demo is warmed up unseen, one of two ways:\n"
-           "  --quick-warm-up        draw samples of the earlier effects: seconds, and exact up\n"
-           "                         to one colour level in some pixels (the default for --at)\n"
+           "  --quick-warm-up        draw samples of the earlier effects: seconds, but some pixels\n"
+           "                         may differ from a capture from 0 (the default for --at)\n"
            "  --exact-warm-up        draw every earlier frame, as a capture from 0 does: up to\n"
            "                         minutes, and the same frames pixel for pixel (the default\n"
            "                         for a range)\n";

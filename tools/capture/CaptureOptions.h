@@ -14,6 +14,14 @@ public:
         RenderOnly,  // frames rendered and dropped: what rendering alone costs
     };
 
+    // A common video size and rate by name: "1080p60" is 1920 x 1080 at 60 frames a second.
+    struct Preset {
+        const char* name;
+        int width;
+        int height;
+        int fps;
+    };
+
     static constexpr uint32_t kDemoEnd = 196000;
     static constexpr int kMinimumSize = 16;
     static constexpr int kMaximumSize = 4096;
@@ -29,7 +37,7 @@ public:
     std::string path = "out/kovaro.mp4";
     bool audio = true;
     // Before frames later than 0, draw samples of each earlier effect instead of every
-    // earlier frame: seconds instead of minutes, exact up to one colour level in some pixels.
+    // earlier frame: seconds instead of minutes, but some pixels may differ from a capture from 0.
     // The default for a still; a range warms up exactly unless asked.
     bool quickWarmUp = false;
     bool help = false;
@@ -39,4 +47,5 @@ public:
     static bool parse(const std::vector<std::string>& arguments, CaptureOptions& options,
                       std::string& error);
     static const char* usage();
+    static const std::vector<Preset>& presets();
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "capture/FrameGrabber.h"
+#include "capture/FrameLayout.h"
 #include "capture/FrameSchedule.h"
 #include "capture/PngSequence.h"
 #include "capture/ProgressLine.h"
@@ -103,6 +104,18 @@ private:
 
 }  // namespace
 
+void CaptureRun::reportDone(uint32_t done, const FrameSchedule& schedule, double seconds) const {
+    const char* const where = options_.output == Output::RenderOnly ? ", rendered only" : ", written to ";
+    const char* const path = options_.output == Output::RenderOnly ? "" : options_.path.c_str();
+    if (options_.output == Output::Still) {
+        std::fprintf(stderr, "kovaro-capture: the frame at %u ms in %.1f s%s%s\n", options_.at, seconds, where, path);
+        return;
+    }
+    std::fprintf(stderr, "kovaro-capture: %u %s (%.3f s of the demo) in %.1f s, %.2f frames/s%s%s\n", done,
+                 done == 1 ? "frame" : "frames", schedule.seconds(done), seconds,
+                 seconds > 0.0 ? done / seconds : 0.0, where, path);
+}
+
 bool CaptureRun::checkOutput(std::string& error) const {
     switch (options_.output) {
         case Output::Video:
@@ -131,8 +144,9 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     if (!checkOutput(error)) {
         return fail(error);
     }
+    const FrameLayout layout(options_.width, options_.height);
     HeadlessDemo demo;
-    if (!demo.start(options_.width, options_.height, error)) {
+    if (!demo.start(layout.pictureWidth(), layout.pictureHeight(), error)) {
         return fail(error);
     }
     const FrameSchedule schedule = scheduleOf(options_);
@@ -144,7 +158,7 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
         return stopRequested != 0 ? kInterrupted : fail(error);
     }
 
-    FrameGrabber grabber(options_.width, options_.height);
+    FrameGrabber grabber(layout);
     FrameOutput output(options_);
     if (!grabber.isReady()) {
         return fail("no memory for a frame of this size");
@@ -174,10 +188,7 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
         return fail(finishError);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - captureStart).count();
-    std::fprintf(stderr, "kovaro-capture: %u frames (%.3f s of the demo) in %.1f s, %.2f frames/s%s%s\n", done,
-                 schedule.seconds(done), seconds, seconds > 0.0 ? done / seconds : 0.0,
-                 options_.output == Output::RenderOnly ? ", rendered only" : ", written to ",
-                 options_.output == Output::RenderOnly ? "" : options_.path.c_str());
+    reportDone(done, schedule, seconds);
     if (stopRequested != 0) {
         std::fprintf(stderr, "kovaro-capture: stopped early; what was done is kept\n");
         return kInterrupted;
