@@ -47,7 +47,7 @@ TEST(CaptureManualTest, TheManualPageAndTheUsageNameTheSameOptionsAndPresets) {
     // Which warm-up each kind of request gets when none is asked for, as the usage says it
     // (CaptureOptionsTest holds the usage to the same).
     EXPECT_NE(manual.find("(the default for a range)"), std::string::npos);
-    EXPECT_NE(manual.find("(the default for\n.BR --at )"), std::string::npos);
+    EXPECT_NE(manual.find("(the default\nfor\n.BR --at )"), std::string::npos);
 }
 
 }  // namespace

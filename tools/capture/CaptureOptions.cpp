@@ -93,6 +93,11 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
             ok = reader.takeNumber(option, 1, CaptureOptions::kMaximumFps, number);
             options.fps = static_cast<int>(number);
             seen.rate = true;
+        } else if (option == "--jobs") {
+            ok = reader.takeNumber(option, 1, CaptureOptions::kMaximumJobs, number);
+            options.jobs = static_cast<int>(number);
+        } else if (option == "--number-from") {
+            ok = reader.takeNumber(option, 0, 99999999, options.numberFrom);
         } else if (option == "--preset") {
             std::string name;
             ok = reader.takeValue(option, name) && applyPreset(name, options, error);
@@ -172,6 +177,7 @@ bool chooseWarmUp(const Seen& seen, CaptureOptions& options, std::string& error)
         return false;
     }
     options.quickWarmUp = seen.quickWarmUp || (seen.at && !seen.exactWarmUp);
+    options.everyFrameWarmUp = seen.exactWarmUp;
     return true;
 }
 
@@ -222,7 +228,7 @@ const std::vector<CaptureOptions::Preset>& CaptureOptions::presets() {
 const char* CaptureOptions::usage() {
     return "usage: kovaro-capture [--preset NAME | --width W --height H --fps N] [--from MS --to MS]\n"
            "                      [--out FILE.mp4 | --frames DIR | --render-only] [--no-audio]\n"
-           "                      [--quick-warm-up | --exact-warm-up]\n"
+           "                      [--quick-warm-up | --exact-warm-up] [--jobs N] [--number-from N]\n"
            "       kovaro-capture [--width W --height H] --at MS --png FILE [--exact-warm-up]\n"
            "\n"
            "Renders the demo without a display at a fixed frame rate. gfx/ and sound/ are read\n"
@@ -242,11 +248,18 @@ const char* CaptureOptions::usage() {
            "  --no-audio             a video without the music\n"
            "  --at MS --png FILE     one frame at demo time MS as a PNG file\n"
            "  --render-only          render the frames and write nothing (for timing)\n"
+           "  --jobs N               worker processes sharing the range, at most N, 1 to 256\n"
+           "                         (default: as many as end soonest, up to one a processor\n"
+           "                         core; 1 draws it in this process)\n"
+           "  --number-from N        the first PNG file's number for --frames (default 0)\n"
            "\n"
-           "Before frames later than 0 the demo is warmed up unseen, one of two ways:\n"
-           "  --quick-warm-up        draw samples of the earlier effects: seconds, but some pixels\n"
-           "                         may differ from a capture from 0 (the default for --at)\n"
-           "  --exact-warm-up        draw every earlier frame, as a capture from 0 does: up to\n"
-           "                         minutes, and the same frames pixel for pixel (the default\n"
-           "                         for a range)\n";
+           "Each effect of a recording starts in a GL context of its own, so a range later than 0\n"
+           "starts where a recording from 0 stands: the demo draws, unseen, samples of the earlier\n"
+           "effects and every frame since the start of the range's first effect (the default\n"
+           "for a range), and the frames are those of a recording from 0, pixel for pixel. Or:\n"
+           "  --quick-warm-up        draw the samples only: seconds, but some pixels may differ\n"
+           "                         from a recording from 0 (the default for --at)\n"
+           "  --exact-warm-up        draw every earlier frame in one GL context and record the\n"
+           "                         range in it too, without starting each effect afresh: up to\n"
+           "                         minutes\n";
 }

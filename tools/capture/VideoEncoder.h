@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 class Image;
 
@@ -33,6 +34,9 @@ public:
     static std::string findProgram(const char* name);
 
     bool open(const Settings& settings, std::string& error);
+    // Joins videos without sound, written with the same settings, into settings.path without
+    // encoding them again, and adds the music once; waits until it is written.
+    static bool join(const std::vector<std::string>& parts, const Settings& settings, std::string& error);
     bool write(const Image& frame, std::string& error);
     // Closes the pipe and waits for ffmpeg; false when it did not end well.
     bool finish(std::string& error);
