@@ -251,6 +251,38 @@ TEST(CaptureBinaryTest, WorkersSharingAVideoWriteOneFileWithTheMusicOnce) {
     EXPECT_FALSE(fs::exists(video.string() + ".parts"));
 }
 
+// The archive's frames decode to the recorded pixels exactly, and its sound is lossless too.
+TEST(CaptureBinaryTest, AnArchiveHoldsTheFramesLosslesslyWithTheMusicInFlac) {
+    const std::vector<std::string> range = {"--width", "160", "--height", "120", "--fps", "10",
+                                            "--from", "57000", "--to", "58000"};
+    const fs::path frames = captureWorkFolder() / "archive-frames";
+    const fs::path archive = captureWorkFolder() / "archive.mkv";
+    fs::remove_all(frames);
+    fs::remove(archive);
+    std::vector<std::string> arguments = range;
+    arguments.insert(arguments.end(), {"--frames", frames.string()});
+    ASSERT_EQ(runCapture(arguments, "/nonexistent").exitCode, 0);
+    arguments = range;
+    arguments.insert(arguments.end(), {"--archive", "--out", archive.string()});
+    const Outcome outcome = runCapture(arguments, systemPath());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
+    const std::vector<std::string> lines = probeVideo(archive);
+    EXPECT_TRUE(contains(lines, "codec_name=ffv1"));
+    EXPECT_TRUE(contains(lines, "codec_name=flac"));
+    const fs::path decoded = captureWorkFolder() / "archive-decoded";
+    fs::remove_all(decoded);
+    fs::create_directories(decoded);
+    const std::string command = "ffmpeg -v error -i '" + archive.string() + "' -pix_fmt rgba -start_number 0 '" +
+                                (decoded / "frame-%06d.png").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (uint32_t i = 0; i < 10; ++i) {
+        std::string error;
+        EXPECT_TRUE(samePixels(frames / PngSequence::fileName(i), decoded / PngSequence::fileName(i), error))
+            << "frame " << i << " " << error;
+    }
+    EXPECT_FALSE(fs::exists(decoded / PngSequence::fileName(10)));
+}
+
 struct FailureCase {
     std::vector<std::string> arguments;
     std::string path;  // PATH for the tool; "system" for the test's own

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A still or PNG frames have no 4:2:0 colour, so odd sizes are fine there.
         AcceptedCase{{"--width", "641", "--height", "17", "--frames", "odd"},
                      641, 17, 60, 0, 196000, Output::Frames, "odd", true},
+        // An archive is a lossless Matroska file: full colour, so odd sizes are fine.
+        AcceptedCase{{"--archive"}, 640, 480, 60, 0, 196000, Output::Video, "out/kovaro.mkv", true},
+        AcceptedCase{{"--archive", "--width", "641", "--height", "17", "--out", "a.mkv"},
+                     641, 17, 60, 0, 196000, Output::Video, "a.mkv", true},
         // The presets: the height and rate in the name, 16:9.
         AcceptedCase{{"--preset", "1080p60"}, 1920, 1080, 60, 0, 196000, Output::Video, "out/kovaro.mp4", true},
         AcceptedCase{{"--preset", "2160p30", "--out", "4k.mp4"},
@@ -117,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"--fullscreen"}, "unknown option \"--fullscreen\""},
         RejectedCase{{"--preset", "1080p"}, "no preset \"1080p\""},
         RejectedCase{{"--jobs", "0"}, "--jobs takes a whole number from 1 to 256"},
+        RejectedCase{{"--archive", "--frames", "f"}, "--archive is a kind of video"},
         RejectedCase{{"--preset"}, "--preset needs a value"},
         RejectedCase{{"--preset", "1080p60", "--fps", "30"}, "--preset sets the size and the rate"},
         RejectedCase{{"--width", "800", "--preset", "720p60"}, "does not combine with --width"}));
@@ -129,7 +134,7 @@ TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
     const std::string usage = CaptureOptions::usage();
     for (const char* option : {"--width", "--height", "--fps", "--from", "--to", "--out", "--frames",
                                "--no-audio", "--at", "--png", "--render-only", "--quick-warm-up",
-                               "--exact-warm-up", "--preset", "--jobs", "--number-from"}) {
+                               "--exact-warm-up", "--preset", "--jobs", "--number-from", "--archive"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     for (const CaptureOptions::Preset& preset : CaptureOptions::presets()) {

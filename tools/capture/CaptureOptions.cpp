@@ -51,6 +51,7 @@ private:
 };
 
 struct Seen {
+    bool archive = false;
     bool size = false;
     bool rate = false;
     bool preset = false;
@@ -120,6 +121,9 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
         } else if (option == "--png") {
             ok = reader.takeValue(option, options.path);
             seen.png = true;
+        } else if (option == "--archive") {
+            options.archive = true;
+            seen.archive = true;
         } else if (option == "--no-audio") {
             options.audio = false;
         } else if (option == "--quick-warm-up") {
@@ -159,6 +163,13 @@ bool chooseOutput(const Seen& seen, CaptureOptions& options, std::string& error)
         error = "--at takes one frame; it does not combine with --from or --to";
         return false;
     }
+    if (seen.archive && (seen.frames || seen.png || seen.renderOnly)) {
+        error = "--archive is a kind of video; it does not combine with --frames, --png or --render-only";
+        return false;
+    }
+    if (seen.archive && !seen.out) {
+        options.path = "out/kovaro.mkv";
+    }
     if (seen.frames) {
         options.output = CaptureOptions::Output::Frames;
     } else if (seen.png) {
@@ -189,7 +200,7 @@ bool checkRequest(const CaptureOptions& options, std::string& error) {
     }
     // H.264 with 4:2:0 colour halves both sizes.
     const bool oddSize = options.width % 2 != 0 || options.height % 2 != 0;
-    if (options.output == CaptureOptions::Output::Video && oddSize) {
+    if (options.output == CaptureOptions::Output::Video && !options.archive && oddSize) {
         error = "a video needs an even width and height, not " + std::to_string(options.width) + " x " +
                 std::to_string(options.height);
         return false;
@@ -227,7 +238,8 @@ const std::vector<CaptureOptions::Preset>& CaptureOptions::presets() {
 
 const char* CaptureOptions::usage() {
     return "usage: kovaro-capture [--preset NAME | --width W --height H --fps N] [--from MS --to MS]\n"
-           "                      [--out FILE.mp4 | --frames DIR | --render-only] [--no-audio]\n"
+           "                      [--out FILE.mp4 | --frames DIR | --render-only] [--archive]\n"
+           "                      [--no-audio]\n"
            "                      [--quick-warm-up | --exact-warm-up] [--jobs N] [--number-from N]\n"
            "       kovaro-capture [--width W --height H] --at MS --png FILE [--exact-warm-up]\n"
            "\n"
@@ -245,6 +257,8 @@ const char* CaptureOptions::usage() {
            "  --from MS, --to MS     demo time range [FROM, TO) in ms (default 0 to 196000)\n"
            "  --out FILE.mp4         H.264 video with the music (default out/kovaro.mp4)\n"
            "  --frames DIR           PNG frames DIR/frame-000000.png, ... instead of a video\n"
+           "  --archive              FFV1 in Matroska, full colour, with the music in FLAC, for\n"
+           "                         archives (default out/kovaro.mkv)\n"
            "  --no-audio             a video without the music\n"
            "  --at MS --png FILE     one frame at demo time MS as a PNG file\n"
            "  --render-only          render the frames and write nothing (for timing)\n"

@@ -37,6 +37,8 @@ public:
     Output output = Output::Video;
     std::string path = "out/kovaro.mp4";
     bool audio = true;
+    // FFV1 and FLAC in Matroska instead of H.264 and AAC in MP4.
+    bool archive = false;
     // Before frames later than 0: samples of each earlier effect (quick: seconds, some pixels
     // may differ from a recording from 0; the default for a still), every earlier frame in
     // one GL context (everyFrame: minutes, the frames of a recording made the same way), or,

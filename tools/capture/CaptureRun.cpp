@@ -72,6 +72,7 @@ public:
                 settings.width = options_.width;
                 settings.height = options_.height;
                 settings.fps = options_.fps;
+                settings.lossless = options_.archive;
                 if (options_.audio) {
                     settings.musicPath = DataFiles::process().find(CaptureRun::kMusicPath);
                     settings.musicStartSeconds = options_.from / 1000.0;

@@ -93,7 +93,7 @@ bool ParallelCapture::plan(std::string& error) {
 
 std::string ParallelCapture::partPath(size_t index) const {
     char name[32] = {};
-    std::snprintf(name, sizeof name, "/part-%03zu.mp4", index);
+    std::snprintf(name, sizeof name, options_.archive ? "/part-%03zu.mkv" : "/part-%03zu.mp4", index);
     return partsFolder_ + name;
 }
 
@@ -116,7 +116,12 @@ std::vector<std::string> ParallelCapture::workerArguments(size_t index) const {
         arguments.push_back("--quick-warm-up");
     }
     switch (options_.output) {
-        case Output::Video: arguments.insert(arguments.end(), {"--no-audio", "--out", partPath(index)}); break;
+        case Output::Video:
+            arguments.insert(arguments.end(), {"--no-audio", "--out", partPath(index)});
+            if (options_.archive) {
+                arguments.push_back("--archive");
+            }
+            break;
         case Output::Frames:
             arguments.insert(arguments.end(), {"--frames", options_.path, "--number-from",
                                                std::to_string(options_.numberFrom + segment.firstFrame)});
@@ -307,6 +312,7 @@ int ParallelCapture::join(const std::vector<Worker>& workers, double seconds,
         VideoEncoder::Settings settings;
         settings.path = options_.path;
         settings.fps = options_.fps;
+        settings.lossless = options_.archive;
         if (options_.audio) {
             settings.musicPath = DataFiles::process().find(CaptureRun::kMusicPath);
             settings.musicStartSeconds = options_.from / 1000.0;

@@ -34,6 +34,22 @@ void addMusic(const VideoEncoder::Settings& settings, std::vector<std::string>& 
                                        seconds(settings.musicSeconds), "-i", settings.musicPath});
 }
 
+void addSound(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
+    if (settings.lossless) {
+        arguments.insert(arguments.end(), {"-map", "1:a:0", "-c:a", "flac", "-shortest"});
+    } else {
+        arguments.insert(arguments.end(), {"-map", "1:a:0", "-c:a", "aac", "-b:a", kAudioBitRate, "-shortest"});
+    }
+}
+
+void addContainer(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
+    if (settings.lossless) {
+        arguments.insert(arguments.end(), {"-f", "matroska", settings.path});
+    } else {
+        arguments.insert(arguments.end(), {"-movflags", "+faststart", settings.path});
+    }
+}
+
 std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings) {
     std::vector<std::string> arguments = {
         kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
@@ -45,14 +61,20 @@ std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings
     if (withMusic) {
         addMusic(settings, arguments);
     }
-    arguments.insert(arguments.end(), {"-map", "0:v:0", "-c:v", "libx264", "-preset", kVideoPreset,
-                                       "-crf", kVideoQuality, "-pix_fmt", "yuv420p"});
+    arguments.push_back("-map");
+    arguments.push_back("0:v:0");
+    if (settings.lossless) {
+        // Every frame a key frame: the parts of a shared recording join at any frame.
+        arguments.insert(arguments.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-pix_fmt", "bgr0"});
+    } else {
+        arguments.insert(arguments.end(),
+                         {"-c:v", "libx264", "-preset", kVideoPreset, "-crf", kVideoQuality, "-pix_fmt", "yuv420p"});
+    }
     if (withMusic) {
         // Cut to the frames actually written, so an interrupted capture stays in sync.
-        arguments.insert(arguments.end(),
-                         {"-map", "1:a:0", "-c:a", "aac", "-b:a", kAudioBitRate, "-shortest"});
+        addSound(settings, arguments);
     }
-    arguments.insert(arguments.end(), {"-movflags", "+faststart", settings.path});
+    addContainer(settings, arguments);
     return arguments;
 }
 
@@ -168,10 +190,9 @@ bool VideoEncoder::join(const std::vector<std::string>& parts, const Settings& s
     }
     arguments.insert(arguments.end(), {"-map", "0:v:0", "-c:v", "copy"});
     if (withMusic) {
-        arguments.insert(arguments.end(),
-                         {"-map", "1:a:0", "-c:a", "aac", "-b:a", kAudioBitRate, "-shortest"});
+        addSound(settings, arguments);
     }
-    arguments.insert(arguments.end(), {"-movflags", "+faststart", settings.path});
+    addContainer(settings, arguments);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

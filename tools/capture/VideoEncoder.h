@@ -23,6 +23,9 @@ public:
         // Where in the music the first frame is, and how much of it at most.
         double musicStartSeconds = 0.0;
         double musicSeconds = 0.0;
+        // FFV1 in Matroska, full colour, with the music in FLAC: for archives that encode
+        // again; otherwise H.264 in 4:2:0 and AAC in MP4, what video sites take.
+        bool lossless = false;
     };
 
     VideoEncoder() = default;

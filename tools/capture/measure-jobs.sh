@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures kovaro-capture recording the whole demo for each preset given (default 1080p60)
-# with each number of workers given (default 1 2 4 8 and one a core): wall and CPU time,
+# with each number of workers given (default 1 2 4 8, one a core, and "auto", the tool's own
+# choice): wall and CPU time,
 # the file's size and the peak memory of the largest process, one Markdown row each, with
 # the machine's load before the run. Run from the folder that holds gfx/ and sound/.
 #
@@ -11,7 +12,7 @@
 set -euo pipefail
 capture=${1:?usage: $0 KOVARO-CAPTURE [PRESETS] [JOBS]}
 presets=${2:-1080p60}
-jobs=${3:-"1 2 4 8 $(nproc)"}
+jobs=${3:-"1 2 4 8 $(nproc) auto"}
 out=${OUT:-out/measure}
 mkdir -p "$out"
 pin=()
@@ -22,8 +23,10 @@ for preset in $presets; do
   for n in $jobs; do
     load=$(cut -d' ' -f1 /proc/loadavg)
     file="$out/$preset-$n.mp4"
+    choice=(--jobs "$n")
+    if [ "$n" = auto ]; then choice=(); fi
     SDL_VIDEODRIVER=offscreen /usr/bin/time -f '%e %U %S %M' -o "$out/time.txt" \
-      "${pin[@]}" "$capture" --preset "$preset" --jobs "$n" --out "$file" 2> "$out/log.txt"
+      "${pin[@]}" "$capture" --preset "$preset" "${choice[@]}" --out "$file" > "$out/stdout.txt" 2> "$out/log.txt"
     read -r wall user system peak < "$out/time.txt"
     size=$(du -m "$file" | cut -f1)
     cpu=$(echo "$user + $system" | bc)
