@@ -49,15 +49,17 @@ public:
     // The samples up to the effect's start, then every frame of the effect before `time`.
     double warmUpCost(uint32_t time) const {
         uint32_t effectStart = 0;
+        double effectFrameCost = kGapCost;
         for (const SegmentPlan::CostWindow& window : windows_) {
-            if (window.start < time) {
-                effectStart = std::max(effectStart, window.start);
+            if (window.start <= time && window.start >= effectStart) {
+                effectStart = window.start;
+                effectFrameCost = window.frameCost;
             }
         }
         const double samples = static_cast<double>(effectStart / kSamplePeriod) * kUnknownCost;
         const double frames = static_cast<double>(static_cast<uint64_t>(time - effectStart) * fps_ /
                                                   kMillisecondsPerSecond) *
-                              drawCost(time);
+                              effectFrameCost;
         return samples + frames;
     }
 

@@ -96,7 +96,7 @@ bool WarmUp::runFull(HeadlessDemo& demo, const FrameSchedule& schedule, Progress
 uint32_t WarmUp::effectStartBefore(uint32_t time) {
     uint32_t found = 0;
     for (const TimelineEntry& entry : HeadlessDemo::timeline()) {
-        if (entry.start < time && entry.start > found) {
+        if (entry.start <= time && entry.start > found) {
             found = entry.start;
         }
     }

@@ -37,7 +37,9 @@ public:
     // has seen the same vertices since it was made draws the same pixels, so the recording
     // makes that history a matter of the effect alone.
     //
-    // The latest effect start before `time`, or 0.
+    // The latest effect start at or before `time`, or 0. A frame at the very start draws
+    // nothing (the windows are open at both ends), so a range may start there for the
+    // price of the samples alone.
     static uint32_t effectStartBefore(uint32_t time);
     // Brings a just started (or restarted) demo to where a recording from 0 stands before the
     // frame at firstTime: the samples up to effectStart, then every frame since, unseen.
