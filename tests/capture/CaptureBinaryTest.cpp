@@ -3,15 +3,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "capture/CaptureWorkFolder.h"
+#include "capture/PngSequence.h"
 #include "resources/Image.h"
 #include "resources/PngFile.h"
 
@@ -182,6 +185,129 @@ TEST(CaptureBinaryTest, APictureThatDoesNotServeIsNamedNotTheFolder) {
         << outcome.errorText;
     EXPECT_FALSE(fs::exists(folder / "never.png"));
     fs::remove_all(folder);
+}
+
+bool samePixels(const fs::path& a, const fs::path& b, std::string& error) {
+    Image first;
+    Image second;
+    if (!PngFile::read(a.c_str(), first, error) || !PngFile::read(b.c_str(), second, error)) {
+        return false;
+    }
+    return first.getByteCount() == second.getByteCount() &&
+           std::equal(first.getPixels(), first.getPixels() + first.getByteCount(), second.getPixels());
+}
+
+// A range is recorded from where a recording from 0 stands, not from a guess at it: cuts
+// inside each effect and where the old samples went wrong (24 500, 60 000, 73 500, 98 000
+// and 122 500 ms) give the frames of the recording from 0, pixel for pixel.
+TEST(CaptureBinaryTest, ARangeFromAnyCutHasTheFramesOfARecordingFromZero) {
+    constexpr int kFps = 2;
+    const std::vector<std::string> size = {"--width", "160", "--height", "120", "--fps", std::to_string(kFps)};
+    const fs::path whole = captureWorkFolder() / "whole";
+    fs::remove_all(whole);
+    std::vector<std::string> arguments = size;
+    arguments.insert(arguments.end(), {"--to", "186000", "--frames", whole.string()});
+    const Outcome reference = runCapture(arguments, "/nonexistent");
+    ASSERT_EQ(reference.exitCode, 0) << reference.errorText;
+    for (const uint32_t cut : {14000u, 24500u, 42500u, 60000u, 71000u, 73500u, 93000u, 98000u, 115500u, 122500u,
+                               141500u, 163000u, 184000u}) {
+        SCOPED_TRACE(cut);
+        const fs::path part = captureWorkFolder() / ("from-" + std::to_string(cut));
+        fs::remove_all(part);
+        arguments = size;
+        arguments.insert(arguments.end(), {"--from", std::to_string(cut), "--to", std::to_string(cut + 1000),
+                                           "--frames", part.string()});
+        const Outcome outcome = runCapture(arguments, "/nonexistent");
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
+        for (uint32_t i = 0; i < 2; ++i) {
+            const uint32_t inWhole = cut / 1000 * kFps + (cut % 1000) * kFps / 1000 + i;
+            std::string error;
+            EXPECT_TRUE(samePixels(part / PngSequence::fileName(i), whole / PngSequence::fileName(inWhole), error))
+                << "frame " << i << " " << error;
+        }
+    }
+}
+
+// The frames of each worker's run meet the next run's exactly: none lost, doubled or out of
+// order, and each the serial recording's to the pixel.
+TEST(CaptureBinaryTest, WorkersSharingARangeWriteTheFramesOfOneProcessAcrossEveryJoin) {
+    const std::vector<std::string> range = {"--width", "160", "--height", "120", "--fps", "4",
+                                            "--from", "57000", "--to", "62000"};
+    std::vector<fs::path> folders;
+    for (const char* jobs : {"1", "4"}) {
+        const fs::path folder = captureWorkFolder() / (std::string("jobs-") + jobs);
+        fs::remove_all(folder);
+        std::vector<std::string> arguments = range;
+        arguments.insert(arguments.end(), {"--jobs", jobs, "--frames", folder.string()});
+        const Outcome outcome = runCapture(arguments, "/nonexistent");
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
+        if (std::string(jobs) != "1") {
+            EXPECT_TRUE(std::regex_search(outcome.errorText, std::regex("by [234] workers"))) << outcome.errorText;
+        }
+        folders.push_back(folder);
+    }
+    constexpr uint32_t kFrames = 20;
+    for (uint32_t i = 0; i < kFrames; ++i) {
+        std::string error;
+        EXPECT_TRUE(samePixels(folders[0] / PngSequence::fileName(i), folders[1] / PngSequence::fileName(i), error))
+            << "frame " << i << " " << error;
+    }
+    EXPECT_FALSE(fs::exists(folders[1] / PngSequence::fileName(kFrames)));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folders[1])) {
+        ++files;
+    }
+    EXPECT_EQ(files, kFrames);
+}
+
+// Runs of video without sound are joined as they are and the song is added once: the
+// picture and the sound last the range.
+TEST(CaptureBinaryTest, WorkersSharingAVideoWriteOneFileWithTheMusicOnce) {
+    const fs::path video = captureWorkFolder() / "shared.mp4";
+    fs::remove(video);
+    const Outcome outcome = runCapture({"--width", "160", "--height", "120", "--fps", "30", "--from", "57000",
+                                        "--to", "59000", "--jobs", "3", "--out", video.string()},
+                                       systemPath());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
+    EXPECT_TRUE(std::regex_search(outcome.errorText, std::regex("by [23] workers"))) << outcome.errorText;
+    const std::vector<std::string> lines = probeVideo(video);
+    EXPECT_TRUE(contains(lines, "codec_name=h264"));
+    EXPECT_TRUE(contains(lines, "codec_name=aac"));
+    EXPECT_NEAR(valueAfter(lines, "codec_type=video", "duration"), 2.0, 0.001);
+    EXPECT_NEAR(valueAfter(lines, "codec_type=audio", "duration"), 2.0, 0.05);
+    EXPECT_FALSE(fs::exists(video.string() + ".parts"));
+}
+
+// The archive's frames decode to the recorded pixels exactly, and its sound is lossless too.
+TEST(CaptureBinaryTest, AnArchiveHoldsTheFramesLosslesslyWithTheMusicInFlac) {
+    const std::vector<std::string> range = {"--width", "160", "--height", "120", "--fps", "10",
+                                            "--from", "57000", "--to", "58000"};
+    const fs::path frames = captureWorkFolder() / "archive-frames";
+    const fs::path archive = captureWorkFolder() / "archive.mkv";
+    fs::remove_all(frames);
+    fs::remove(archive);
+    std::vector<std::string> arguments = range;
+    arguments.insert(arguments.end(), {"--frames", frames.string()});
+    ASSERT_EQ(runCapture(arguments, "/nonexistent").exitCode, 0);
+    arguments = range;
+    arguments.insert(arguments.end(), {"--archive", "--out", archive.string()});
+    const Outcome outcome = runCapture(arguments, systemPath());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
+    const std::vector<std::string> lines = probeVideo(archive);
+    EXPECT_TRUE(contains(lines, "codec_name=ffv1"));
+    EXPECT_TRUE(contains(lines, "codec_name=flac"));
+    const fs::path decoded = captureWorkFolder() / "archive-decoded";
+    fs::remove_all(decoded);
+    fs::create_directories(decoded);
+    const std::string command = "ffmpeg -v error -i '" + archive.string() + "' -pix_fmt rgba -start_number 0 '" +
+                                (decoded / "frame-%06d.png").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (uint32_t i = 0; i < 10; ++i) {
+        std::string error;
+        EXPECT_TRUE(samePixels(frames / PngSequence::fileName(i), decoded / PngSequence::fileName(i), error))
+            << "frame " << i << " " << error;
+    }
+    EXPECT_FALSE(fs::exists(decoded / PngSequence::fileName(10)));
 }
 
 struct FailureCase {

@@ -20,6 +20,7 @@ struct AcceptedCase {
     std::string path;
     bool audio;
     bool quickWarmUp = false;
+    bool everyFrameWarmUp = false;
 };
 
 class AcceptedArguments : public testing::TestWithParam<AcceptedCase> {};
@@ -38,6 +39,7 @@ TEST_P(AcceptedArguments, GiveTheRequest) {
     EXPECT_EQ(options.path, c.path);
     EXPECT_EQ(options.audio, c.audio);
     EXPECT_EQ(options.quickWarmUp, c.quickWarmUp);
+    EXPECT_EQ(options.everyFrameWarmUp, c.everyFrameWarmUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,16 +56,26 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"--at", "196000", "--png", "end.png"},
                      640, 480, 60, 0, 196000, Output::Still, "end.png", true, true},
         AcceptedCase{{"--at", "115000", "--exact-warm-up", "--png", "x.png"},
-                     640, 480, 60, 0, 196000, Output::Still, "x.png", true, false},
+                     640, 480, 60, 0, 196000, Output::Still, "x.png", true, false, true},
         AcceptedCase{{"--at", "115000", "--png", "x.png", "--quick-warm-up"},
                      640, 480, 60, 0, 196000, Output::Still, "x.png", true, true},
         AcceptedCase{{"--from", "42500", "--quick-warm-up", "--frames", "f"},
                      640, 480, 60, 42500, 196000, Output::Frames, "f", true, true},
         AcceptedCase{{"--from", "42500", "--exact-warm-up", "--frames", "f"},
-                     640, 480, 60, 42500, 196000, Output::Frames, "f", true, false},
+                     640, 480, 60, 42500, 196000, Output::Frames, "f", true, false, true},
         // A still or PNG frames have no 4:2:0 colour, so odd sizes are fine there.
         AcceptedCase{{"--width", "641", "--height", "17", "--frames", "odd"},
                      641, 17, 60, 0, 196000, Output::Frames, "odd", true},
+        // An archive is a lossless Matroska file: full colour, so odd sizes are fine.
+        AcceptedCase{{"--archive"}, 640, 480, 60, 0, 196000, Output::Video, "out/kovaro.mkv", true},
+        AcceptedCase{{"--archive", "--width", "641", "--height", "17", "--out", "a.mkv"},
+                     641, 17, 60, 0, 196000, Output::Video, "a.mkv", true},
+        // The presets: the height and rate in the name, 16:9.
+        AcceptedCase{{"--preset", "1080p60"}, 1920, 1080, 60, 0, 196000, Output::Video, "out/kovaro.mp4", true},
+        AcceptedCase{{"--preset", "2160p30", "--out", "4k.mp4"},
+                     3840, 2160, 30, 0, 196000, Output::Video, "4k.mp4", true},
+        AcceptedCase{{"--preset", "720p60", "--from", "1000", "--frames", "f"},
+                     1280, 720, 60, 1000, 196000, Output::Frames, "f", true},
         AcceptedCase{{"--render-only", "--fps", "240", "--from", "195999"},
                      640, 480, 240, 195999, 196000, Output::RenderOnly, "out/kovaro.mp4", true}));
 
@@ -106,7 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"--out", ""}, "output path is empty"},
         RejectedCase{{"--at", "1000", "--png", "x.png", "--quick-warm-up", "--exact-warm-up"},
                      "choose one of --quick-warm-up and --exact-warm-up"},
-        RejectedCase{{"--fullscreen"}, "unknown option \"--fullscreen\""}));
+        RejectedCase{{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        RejectedCase{{"--preset", "1080p"}, "no preset \"1080p\""},
+        RejectedCase{{"--jobs", "0"}, "--jobs takes a whole number from 1 to 256"},
+        RejectedCase{{"--archive", "--frames", "f"}, "--archive is a kind of video"},
+        RejectedCase{{"--preset"}, "--preset needs a value"},
+        RejectedCase{{"--preset", "1080p60", "--fps", "30"}, "--preset sets the size and the rate"},
+        RejectedCase{{"--width", "800", "--preset", "720p60"}, "does not combine with --width"}));
 
 TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
     CaptureOptions options;
@@ -116,8 +134,11 @@ TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
     const std::string usage = CaptureOptions::usage();
     for (const char* option : {"--width", "--height", "--fps", "--from", "--to", "--out", "--frames",
                                "--no-audio", "--at", "--png", "--render-only", "--quick-warm-up",
-                               "--exact-warm-up"}) {
+                               "--exact-warm-up", "--preset", "--jobs", "--number-from", "--archive"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+    for (const CaptureOptions::Preset& preset : CaptureOptions::presets()) {
+        EXPECT_NE(usage.find(preset.name), std::string::npos) << preset.name;
     }
     // Which warm-up each kind of request gets when none is asked for.
     EXPECT_NE(usage.find("(the default for --at)"), std::string::npos);

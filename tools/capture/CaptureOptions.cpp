@@ -51,6 +51,10 @@ private:
 };
 
 struct Seen {
+    bool archive = false;
+    bool size = false;
+    bool rate = false;
+    bool preset = false;
     bool range = false;
     bool out = false;
     bool frames = false;
@@ -60,6 +64,19 @@ struct Seen {
     bool quickWarmUp = false;
     bool exactWarmUp = false;
 };
+
+bool applyPreset(const std::string& name, CaptureOptions& options, std::string& error) {
+    for (const CaptureOptions::Preset& preset : CaptureOptions::presets()) {
+        if (name == preset.name) {
+            options.width = preset.width;
+            options.height = preset.height;
+            options.fps = preset.fps;
+            return true;
+        }
+    }
+    error = "no preset \"" + name + "\"; kovaro-capture --help lists them";
+    return false;
+}
 
 bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& options, Seen& seen,
                    std::string& error) {
@@ -72,9 +89,20 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
             ok = reader.takeNumber(option, CaptureOptions::kMinimumSize, CaptureOptions::kMaximumSize,
                                    number);
             (option == "--width" ? options.width : options.height) = static_cast<int>(number);
+            seen.size = true;
         } else if (option == "--fps") {
             ok = reader.takeNumber(option, 1, CaptureOptions::kMaximumFps, number);
             options.fps = static_cast<int>(number);
+            seen.rate = true;
+        } else if (option == "--jobs") {
+            ok = reader.takeNumber(option, 1, CaptureOptions::kMaximumJobs, number);
+            options.jobs = static_cast<int>(number);
+        } else if (option == "--number-from") {
+            ok = reader.takeNumber(option, 0, 99999999, options.numberFrom);
+        } else if (option == "--preset") {
+            std::string name;
+            ok = reader.takeValue(option, name) && applyPreset(name, options, error);
+            seen.preset = true;
         } else if (option == "--from") {
             ok = reader.takeNumber(option, 0, CaptureOptions::kDemoEnd, options.from);
             seen.range = true;
@@ -93,6 +121,9 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
         } else if (option == "--png") {
             ok = reader.takeValue(option, options.path);
             seen.png = true;
+        } else if (option == "--archive") {
+            options.archive = true;
+            seen.archive = true;
         } else if (option == "--no-audio") {
             options.audio = false;
         } else if (option == "--quick-warm-up") {
@@ -115,6 +146,10 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
 }
 
 bool chooseOutput(const Seen& seen, CaptureOptions& options, std::string& error) {
+    if (seen.preset && (seen.size || seen.rate)) {
+        error = "--preset sets the size and the rate; it does not combine with --width, --height or --fps";
+        return false;
+    }
     const int destinations = int(seen.out) + int(seen.frames) + int(seen.png) + int(seen.renderOnly);
     if (destinations > 1) {
         error = "choose one of --out, --frames, --at with --png, or --render-only";
@@ -127,6 +162,13 @@ bool chooseOutput(const Seen& seen, CaptureOptions& options, std::string& error)
     if (seen.at && seen.range) {
         error = "--at takes one frame; it does not combine with --from or --to";
         return false;
+    }
+    if (seen.archive && (seen.frames || seen.png || seen.renderOnly)) {
+        error = "--archive is a kind of video; it does not combine with --frames, --png or --render-only";
+        return false;
+    }
+    if (seen.archive && !seen.out) {
+        options.path = "out/kovaro.mkv";
     }
     if (seen.frames) {
         options.output = CaptureOptions::Output::Frames;
@@ -146,6 +188,7 @@ bool chooseWarmUp(const Seen& seen, CaptureOptions& options, std::string& error)
         return false;
     }
     options.quickWarmUp = seen.quickWarmUp || (seen.at && !seen.exactWarmUp);
+    options.everyFrameWarmUp = seen.exactWarmUp;
     return true;
 }
 
@@ -157,7 +200,7 @@ bool checkRequest(const CaptureOptions& options, std::string& error) {
     }
     // H.264 with 4:2:0 colour halves both sizes.
     const bool oddSize = options.width % 2 != 0 || options.height % 2 != 0;
-    if (options.output == CaptureOptions::Output::Video && oddSize) {
+    if (options.output == CaptureOptions::Output::Video && !options.archive && oddSize) {
         error = "a video needs an even width and height, not " + std::to_string(options.width) + " x " +
                 std::to_string(options.height);
         return false;
@@ -185,29 +228,52 @@ bool CaptureOptions::parse(const std::vector<std::string>& arguments, CaptureOpt
            checkRequest(options, error);
 }
 
+const std::vector<CaptureOptions::Preset>& CaptureOptions::presets() {
+    static const std::vector<Preset> kPresets = {
+        {"720p60", 1280, 720, 60},   {"1080p30", 1920, 1080, 30}, {"1080p60", 1920, 1080, 60},
+        {"1440p60", 2560, 1440, 60}, {"2160p30", 3840, 2160, 30}, {"2160p60", 3840, 2160, 60},
+    };
+    return kPresets;
+}
+
 const char* CaptureOptions::usage() {
-    return "usage: kovaro-capture [--width W --height H] [--fps N] [--from MS --to MS]\n"
-           "                      [--out FILE.mp4 | --frames DIR | --render-only] [--no-audio]\n"
-           "                      [--quick-warm-up | --exact-warm-up]\n"
+    return "usage: kovaro-capture [--preset NAME | --width W --height H --fps N] [--from MS --to MS]\n"
+           "                      [--out FILE.mp4 | --frames DIR | --render-only] [--archive]\n"
+           "                      [--no-audio]\n"
+           "                      [--quick-warm-up | --exact-warm-up] [--jobs N] [--number-from N]\n"
            "       kovaro-capture [--width W --height H] --at MS --png FILE [--exact-warm-up]\n"
            "\n"
            "Renders the demo without a display at a fixed frame rate. gfx/ and sound/ are read\n"
            "from the working folder, beside the program or from the installed data folder.\n"
            "Frame i shows demo time FROM + i * 1000 / N ms.\n"
            "\n"
-           "  --width W, --height H  frame size, 16 to 4096 (default 640 x 480)\n"
+           "  --preset NAME          a common video size and rate: 720p60 (1280 x 720), 1080p30,\n"
+           "                         1080p60 (1920 x 1080), 1440p60 (2560 x 1440), 2160p30,\n"
+           "                         2160p60 (3840 x 2160)\n"
+           "  --width W, --height H  frame size, 16 to 4096 (default 640 x 480); a size that is\n"
+           "                         not 4:3 gets the picture at full height (or width) in 4:3,\n"
+           "                         centred on black, never stretched\n"
            "  --fps N                frames a second, 1 to 240 (default 60)\n"
            "  --from MS, --to MS     demo time range [FROM, TO) in ms (default 0 to 196000)\n"
            "  --out FILE.mp4         H.264 video with the music (default out/kovaro.mp4)\n"
            "  --frames DIR           PNG frames DIR/frame-000000.png, ... instead of a video\n"
+           "  --archive              FFV1 in Matroska, full colour, with the music in FLAC, for\n"
+           "                         archives (default out/kovaro.mkv)\n"
            "  --no-audio             a video without the music\n"
            "  --at MS --png FILE     one frame at demo time MS as a PNG file\n"
            "  --render-only          render the frames and write nothing (for timing)\n"
+           "  --jobs N               worker processes sharing the range, at most N, 1 to 256\n"
+           "                         (default: as many as end soonest, up to one a processor\n"
+           "                         core; 1 draws it in this process)\n"
+           "  --number-from N        the first PNG file's number for --frames (default 0)\n"
            "\n"
-           "Before frames later than 0 the demo is warmed up unseen, one of two ways:\n"
-           "  --quick-warm-up        draw samples of the earlier effects: seconds, and exact up\n"
-           "                         to one colour level in some pixels (the default for --at)\n"
-           "  --exact-warm-up        draw every earlier frame, as a capture from 0 does: up to\n"
-           "                         minutes, and the same frames pixel for pixel (the default\n"
-           "                         for a range)\n";
+           "Each effect of a recording starts in a GL context of its own, so a range later than 0\n"
+           "starts where a recording from 0 stands: the demo draws, unseen, samples of the earlier\n"
+           "effects and every frame since the start of the range's first effect (the default\n"
+           "for a range), and the frames are those of a recording from 0, pixel for pixel. Or:\n"
+           "  --quick-warm-up        draw the samples only: seconds, but some pixels may differ\n"
+           "                         from a recording from 0 (the default for --at)\n"
+           "  --exact-warm-up        draw every earlier frame in one GL context and record the\n"
+           "                         range in it too, without starting each effect afresh: up to\n"
+           "                         minutes\n";
 }

@@ -6,12 +6,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "capture/FrameGrabber.h"
+#include "capture/FrameLayout.h"
 #include "capture/FrameSchedule.h"
+#include "capture/ParallelCapture.h"
 #include "capture/PngSequence.h"
 #include "capture/ProgressLine.h"
 #include "capture/VideoEncoder.h"
@@ -69,6 +72,7 @@ public:
                 settings.width = options_.width;
                 settings.height = options_.height;
                 settings.fps = options_.fps;
+                settings.lossless = options_.archive;
                 if (options_.audio) {
                     settings.musicPath = DataFiles::process().find(CaptureRun::kMusicPath);
                     settings.musicStartSeconds = options_.from / 1000.0;
@@ -76,7 +80,7 @@ public:
                 }
                 return video_.open(settings, error);
             }
-            case Output::Frames: return frames_.open(options_.path, error);
+            case Output::Frames: return frames_.open(options_.path, error, options_.numberFrom);
             case Output::Still:
             case Output::RenderOnly: return true;
         }
@@ -101,7 +105,40 @@ private:
     PngSequence frames_;
 };
 
+// A worker of a shared recording tells its parent how far it is, a line at a time.
+class WorkerReport {
+public:
+    WorkerReport() {
+        const char* const descriptor = std::getenv(ParallelCapture::kProgressVariable);
+        fd_ = descriptor != nullptr ? std::atoi(descriptor) : -1;
+    }
+
+    void send(const std::string& line) const {
+        if (fd_ < 0) {
+            return;
+        }
+        const std::string text = line + "\n";
+        // A parent gone away must not end the recording.
+        [[maybe_unused]] const ssize_t written = ::write(fd_, text.data(), text.size());
+    }
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace
+
+void CaptureRun::reportDone(uint32_t done, const FrameSchedule& schedule, double seconds) const {
+    const char* const where = options_.output == Output::RenderOnly ? ", rendered only" : ", written to ";
+    const char* const path = options_.output == Output::RenderOnly ? "" : options_.path.c_str();
+    if (options_.output == Output::Still) {
+        std::fprintf(stderr, "kovaro-capture: the frame at %u ms in %.1f s%s%s\n", options_.at, seconds, where, path);
+        return;
+    }
+    std::fprintf(stderr, "kovaro-capture: %u %s (%.3f s of the demo) in %.1f s, %.2f frames/s%s%s\n", done,
+                 done == 1 ? "frame" : "frames", schedule.seconds(done), seconds,
+                 seconds > 0.0 ? done / seconds : 0.0, where, path);
+}
 
 bool CaptureRun::checkOutput(std::string& error) const {
     switch (options_.output) {
@@ -131,20 +168,43 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     if (!checkOutput(error)) {
         return fail(error);
     }
+    if (options_.jobs != 1) {
+        ParallelCapture parallel(options_);
+        if (parallel.plan(error)) {
+            return parallel.execute(stopRequested);
+        }
+        if (!error.empty()) {
+            return fail(error);
+        }
+    }
+    WorkerReport report;
+    const FrameLayout layout(options_.width, options_.height);
     HeadlessDemo demo;
-    if (!demo.start(options_.width, options_.height, error)) {
+    if (!demo.start(layout.pictureWidth(), layout.pictureHeight(), error)) {
         return fail(error);
     }
     const FrameSchedule schedule = scheduleOf(options_);
     ProgressLine progress;
 
-    const bool warm = options_.quickWarmUp ? WarmUp::run(demo, schedule, progress, stopRequested, error)
-                                           : WarmUp::runFull(demo, schedule, progress, stopRequested);
+    // Each effect of a recording starts in a GL context of its own (see WarmUp), unless
+    // every frame is asked to follow from the one before in a single context.
+    const bool freshEffects = !options_.everyFrameWarmUp;
+    uint32_t effectStart = WarmUp::effectStartBefore(schedule.timeOf(0));
+    bool warm = false;
+    if (options_.quickWarmUp) {
+        warm = WarmUp::run(demo, schedule, progress, stopRequested, error);
+    } else if (options_.everyFrameWarmUp) {
+        warm = WarmUp::runFull(demo, schedule, progress, stopRequested);
+    } else {
+        warm = WarmUp::fromEffectStart(demo, effectStart, schedule.timeOf(0), options_.fps, progress, stopRequested,
+                                       error);
+    }
     if (!warm) {
         return stopRequested != 0 ? kInterrupted : fail(error);
     }
+    report.send("warm");
 
-    FrameGrabber grabber(options_.width, options_.height);
+    FrameGrabber grabber(layout);
     FrameOutput output(options_);
     if (!grabber.isReady()) {
         return fail("no memory for a frame of this size");
@@ -157,12 +217,24 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     uint32_t done = 0;
     bool written = true;
     for (; done < schedule.frameCount() && stopRequested == 0 && written; ++done) {
-        demo.drawFrame(schedule.timeOf(done));
+        const uint32_t time = schedule.timeOf(done);
+        if (freshEffects && WarmUp::effectStartBefore(time) != effectStart) {
+            effectStart = WarmUp::effectStartBefore(time);
+            ProgressLine quiet = ProgressLine::quiet();
+            written = demo.restart(error) &&
+                      WarmUp::fromEffectStart(demo, effectStart, time, options_.fps, quiet, stopRequested, error);
+            if (!written) {
+                written = stopRequested != 0;  // a stop on the way is no failure
+                break;
+            }
+        }
+        demo.drawFrame(time);
         if (options_.output != Output::RenderOnly) {
             written = output.write(grabber.grab(), error);
         }
         demo.present();
         progress.update(done + 1);
+        report.send(std::to_string(done + 1));
     }
     progress.end();
     std::string finishError;
@@ -174,10 +246,7 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
         return fail(finishError);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - captureStart).count();
-    std::fprintf(stderr, "kovaro-capture: %u frames (%.3f s of the demo) in %.1f s, %.2f frames/s%s%s\n", done,
-                 schedule.seconds(done), seconds, seconds > 0.0 ? done / seconds : 0.0,
-                 options_.output == Output::RenderOnly ? ", rendered only" : ", written to ",
-                 options_.output == Output::RenderOnly ? "" : options_.path.c_str());
+    reportDone(done, schedule, seconds);
     if (stopRequested != 0) {
         std::fprintf(stderr, "kovaro-capture: stopped early; what was done is kept\n");
         return kInterrupted;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 
 #include "capture/CaptureOptions.h"
+
+class FrameSchedule;
 
 // One capture from start to finish: checks the output, starts the demo, draws the unseen
 // warm-up frames, then draws, reads back and writes every frame of the range.
@@ -25,6 +28,7 @@ public:
 
 private:
     bool checkOutput(std::string& error) const;
+    void reportDone(uint32_t done, const FrameSchedule& schedule, double seconds) const;
 
     const CaptureOptions& options_;
 };

@@ -3,21 +3,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "capture/FrameLayout.h"
 #include "resources/Image.h"
 
-// Reads the finished frame back from the back buffer before the swap: rows top first,
-// 4 bytes a pixel, alpha set opaque (the demo's blending leaves all sorts of values in the
-// frame's alpha, which a picture file would show).
+// Reads the finished picture back from the back buffer before the swap into its place in the
+// frame: rows top first, 4 bytes a pixel, alpha set opaque (the demo's blending leaves all
+// sorts of values in the frame's alpha, which a picture file would show). The bars around a
+// picture narrower or lower than the frame are opaque black, written once.
 class FrameGrabber {
 public:
-    FrameGrabber(int width, int height);
+    explicit FrameGrabber(const FrameLayout& layout);
 
     bool isReady() const { return frame_.getPixels() != nullptr; }
     const Image& grab();
 
 private:
-    int width_;
-    int height_;
+    FrameLayout layout_;
     std::vector<uint8_t> rows_;
     Image frame_;
 };

@@ -96,3 +96,11 @@ std::vector<uint32_t> FrameSchedule::warmUpTimes(const std::vector<TimeWindow>& 
     sortUnique(times);
     return times;
 }
+
+std::vector<uint32_t> FrameSchedule::gridTimesBetween(uint32_t after, uint32_t before) const {
+    std::vector<uint32_t> times;
+    for (uint32_t n = firstGridIndexAtOrAfter(after + 1); gridTime(n) < before; ++n) {
+        times.push_back(gridTime(n));
+    }
+    return times;
+}

@@ -44,6 +44,9 @@ public:
     std::vector<uint32_t> warmUpTimes(const std::vector<TimeWindow>& windows, size_t fullFrom,
                                       uint32_t period) const;
 
+    // The grid frames after `after` and before `before`, ascending.
+    std::vector<uint32_t> gridTimesBetween(uint32_t after, uint32_t before) const;
+
     // The time of frame n of a capture from 0 at this frame rate.
     uint32_t gridTime(uint32_t n) const;
 

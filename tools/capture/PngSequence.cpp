@@ -7,7 +7,7 @@
 
 #include "resources/PngFile.h"
 
-bool PngSequence::open(const std::string& folder, std::string& error) {
+bool PngSequence::open(const std::string& folder, std::string& error, uint32_t firstNumber) {
     std::error_code problem;
     std::filesystem::create_directories(folder, problem);
     if (problem || access(folder.c_str(), W_OK) != 0) {
@@ -16,7 +16,7 @@ bool PngSequence::open(const std::string& folder, std::string& error) {
         return false;
     }
     folder_ = folder;
-    next_ = 0;
+    next_ = firstNumber;
     return true;
 }
 

@@ -10,7 +10,7 @@ class Image;
 class PngSequence {
 public:
     // Makes the folder when it is missing; false with a reason when it cannot be written.
-    bool open(const std::string& folder, std::string& error);
+    bool open(const std::string& folder, std::string& error, uint32_t firstNumber = 0);
     bool write(const Image& frame, std::string& error);
 
     static std::string fileName(uint32_t index);

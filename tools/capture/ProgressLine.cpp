@@ -18,6 +18,12 @@ double wallSeconds() {
 
 ProgressLine::ProgressLine() : enabled_(isatty(STDERR_FILENO) != 0) {}
 
+ProgressLine ProgressLine::quiet() {
+    ProgressLine line;
+    line.enabled_ = false;
+    return line;
+}
+
 void ProgressLine::begin(const char* stage, uint32_t total) {
     stage_ = stage;
     total_ = total;
@@ -26,7 +32,9 @@ void ProgressLine::begin(const char* stage, uint32_t total) {
     printed_ = false;
 }
 
-void ProgressLine::update(uint32_t done) {
+void ProgressLine::update(uint32_t done) { update(done, total_ > 0 ? static_cast<double>(done) / total_ : 1.0); }
+
+void ProgressLine::update(uint32_t done, double shareDone) {
     if (!enabled_) {
         return;
     }
@@ -35,13 +43,13 @@ void ProgressLine::update(uint32_t done) {
         return;
     }
     lastPrintSeconds_ = now;
-    print(done);
+    print(done, shareDone);
 }
 
-void ProgressLine::print(uint32_t done) {
+void ProgressLine::print(uint32_t done, double shareDone) {
     const double elapsed = wallSeconds() - startSeconds_;
     const double rate = elapsed > 0.0 ? done / elapsed : 0.0;
-    const double left = rate > 0.0 ? (total_ - done) / rate : 0.0;
+    const double left = shareDone > 0.0 ? elapsed * (1.0 - shareDone) / shareDone : 0.0;
     const int minutes = static_cast<int>(left) / 60;
     const int seconds = static_cast<int>(left) % 60;
     std::fprintf(stderr, "\r%s: %u/%u frames, %.1f frames/s, %d:%02d left   ", stage_, done, total_, rate,

@@ -7,14 +7,18 @@
 class ProgressLine {
 public:
     ProgressLine();
+    // Never prints: for work done inside another stage's line.
+    static ProgressLine quiet();
 
     void begin(const char* stage, uint32_t total);
     void update(uint32_t done);
+    // For work whose frames cost unequally: the time left follows the share of the work done.
+    void update(uint32_t done, double shareDone);
     // Ends the line so that later messages start on a fresh one.
     void end();
 
 private:
-    void print(uint32_t done);
+    void print(uint32_t done, double shareDone);
 
     bool enabled_;
     const char* stage_ = "";

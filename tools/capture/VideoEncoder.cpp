@@ -29,6 +29,27 @@ std::string seconds(double value) {
     return text;
 }
 
+void addMusic(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
+    arguments.insert(arguments.end(), {"-ss", seconds(settings.musicStartSeconds), "-t",
+                                       seconds(settings.musicSeconds), "-i", settings.musicPath});
+}
+
+void addSound(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
+    if (settings.lossless) {
+        arguments.insert(arguments.end(), {"-map", "1:a:0", "-c:a", "flac", "-shortest"});
+    } else {
+        arguments.insert(arguments.end(), {"-map", "1:a:0", "-c:a", "aac", "-b:a", kAudioBitRate, "-shortest"});
+    }
+}
+
+void addContainer(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
+    if (settings.lossless) {
+        arguments.insert(arguments.end(), {"-f", "matroska", settings.path});
+    } else {
+        arguments.insert(arguments.end(), {"-movflags", "+faststart", settings.path});
+    }
+}
+
 std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings) {
     std::vector<std::string> arguments = {
         kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
@@ -38,17 +59,22 @@ std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings
         "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
     const bool withMusic = !settings.musicPath.empty();
     if (withMusic) {
-        arguments.insert(arguments.end(), {"-ss", seconds(settings.musicStartSeconds), "-t",
-                                           seconds(settings.musicSeconds), "-i", settings.musicPath});
+        addMusic(settings, arguments);
     }
-    arguments.insert(arguments.end(), {"-map", "0:v:0", "-c:v", "libx264", "-preset", kVideoPreset,
-                                       "-crf", kVideoQuality, "-pix_fmt", "yuv420p"});
+    arguments.push_back("-map");
+    arguments.push_back("0:v:0");
+    if (settings.lossless) {
+        // Every frame a key frame: the parts of a shared recording join at any frame.
+        arguments.insert(arguments.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-pix_fmt", "bgr0"});
+    } else {
+        arguments.insert(arguments.end(),
+                         {"-c:v", "libx264", "-preset", kVideoPreset, "-crf", kVideoQuality, "-pix_fmt", "yuv420p"});
+    }
     if (withMusic) {
         // Cut to the frames actually written, so an interrupted capture stays in sync.
-        arguments.insert(arguments.end(),
-                         {"-map", "1:a:0", "-c:a", "aac", "-b:a", kAudioBitRate, "-shortest"});
+        addSound(settings, arguments);
     }
-    arguments.insert(arguments.end(), {"-movflags", "+faststart", settings.path});
+    addContainer(settings, arguments);
     return arguments;
 }
 
@@ -141,6 +167,59 @@ bool VideoEncoder::open(const Settings& settings, std::string& error) {
         return false;
     }
     pipe_ = ends[1];
+    return true;
+}
+
+bool VideoEncoder::join(const std::vector<std::string>& parts, const Settings& settings, std::string& error) {
+    const std::string program = findProgram(kEncoderProgram);
+    const std::string list = settings.path + ".parts.txt";
+    FILE* const file = std::fopen(list.c_str(), "w");
+    if (file == nullptr) {
+        error = "cannot write " + list + ": " + std::strerror(errno);
+        return false;
+    }
+    for (const std::string& part : parts) {
+        std::fprintf(file, "file '%s'\n", part.c_str());
+    }
+    std::fclose(file);
+    std::vector<std::string> arguments = {kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
+                                          "-f", "concat", "-safe", "0", "-i", list};
+    const bool withMusic = !settings.musicPath.empty();
+    if (withMusic) {
+        addMusic(settings, arguments);
+    }
+    arguments.insert(arguments.end(), {"-map", "0:v:0", "-c:v", "copy"});
+    if (withMusic) {
+        addSound(settings, arguments);
+    }
+    addContainer(settings, arguments);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int spawned = posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        unlink(list.c_str());
+        error = "cannot start " + program + ": " + std::strerror(spawned);
+        return false;
+    }
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    unlink(list.c_str());
+    if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = "joining the parts failed: " + (waited < 0 ? std::string("lost track of ffmpeg") : describeExit(status));
+        return false;
+    }
     return true;
 }
 

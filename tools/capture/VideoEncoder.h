@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 class Image;
 
@@ -22,6 +23,9 @@ public:
         // Where in the music the first frame is, and how much of it at most.
         double musicStartSeconds = 0.0;
         double musicSeconds = 0.0;
+        // FFV1 in Matroska, full colour, with the music in FLAC: for archives that encode
+        // again; otherwise H.264 in 4:2:0 and AAC in MP4, what video sites take.
+        bool lossless = false;
     };
 
     VideoEncoder() = default;
@@ -33,6 +37,9 @@ public:
     static std::string findProgram(const char* name);
 
     bool open(const Settings& settings, std::string& error);
+    // Joins videos without sound, written with the same settings, into settings.path without
+    // encoding them again, and adds the music once; waits until it is written.
+    static bool join(const std::vector<std::string>& parts, const Settings& settings, std::string& error);
     bool write(const Image& frame, std::string& error);
     // Closes the pipe and waits for ffmpeg; false when it did not end well.
     bool finish(std::string& error);

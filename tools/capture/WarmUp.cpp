@@ -92,3 +92,35 @@ bool WarmUp::runFull(HeadlessDemo& demo, const FrameSchedule& schedule, Progress
     return drawUnseen(demo, schedule.warmUpTimes(fromTheStart, 0, kSamplePeriod), progress, stopRequested,
                       nullptr);
 }
+
+uint32_t WarmUp::effectStartBefore(uint32_t time) {
+    uint32_t found = 0;
+    for (const TimelineEntry& entry : HeadlessDemo::timeline()) {
+        if (entry.start <= time && entry.start > found) {
+            found = entry.start;
+        }
+    }
+    return found;
+}
+
+bool WarmUp::fromEffectStart(HeadlessDemo& demo, uint32_t effectStart, uint32_t firstTime, int fps,
+                             ProgressLine& progress, const volatile std::sig_atomic_t& stopRequested,
+                             std::string& error) {
+    const FrameSchedule grid(0, 1, fps);
+    std::vector<uint32_t> times;
+    if (effectStart == 0) {
+        times = grid.gridTimesBetween(0, firstTime);
+        if (firstTime > 0) {
+            times.insert(times.begin(), 0);
+        }
+    } else {
+        // The samples end with the last grid frame at or before the start.
+        const FrameSchedule start(effectStart + 1, effectStart + 2, fps);
+        ProgressLine quiet = ProgressLine::quiet();
+        if (!run(demo, start, quiet, stopRequested, error)) {
+            return false;
+        }
+        times = grid.gridTimesBetween(start.frameBefore(), firstTime);
+    }
+    return drawUnseen(demo, times, progress, stopRequested, nullptr);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 
 class HeadlessDemo;
@@ -28,4 +29,21 @@ public:
     // whatever an effect leaves behind.
     static bool runFull(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
                         const volatile std::sig_atomic_t& stopRequested);
+
+    // A recording starts each effect afresh: a new GL context, the samples up to the effect's
+    // start, then every frame. Besides the GL state, which the samples restore, a frame finds
+    // what the driver's immediate-mode vertex buffer holds: how full it is decides where long
+    // primitives are split, and that moves some pixels by a few levels. Only a context that
+    // has seen the same vertices since it was made draws the same pixels, so the recording
+    // makes that history a matter of the effect alone.
+    //
+    // The latest effect start at or before `time`, or 0. A frame at the very start draws
+    // nothing (the windows are open at both ends), so a range may start there for the
+    // price of the samples alone.
+    static uint32_t effectStartBefore(uint32_t time);
+    // Brings a just started (or restarted) demo to where a recording from 0 stands before the
+    // frame at firstTime: the samples up to effectStart, then every frame since, unseen.
+    static bool fromEffectStart(HeadlessDemo& demo, uint32_t effectStart, uint32_t firstTime, int fps,
+                                ProgressLine& progress, const volatile std::sig_atomic_t& stopRequested,
+                                std::string& error);
 };

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "capture/SegmentPlan.h"
+
+namespace {
+
+using Window = SegmentPlan::CostWindow;
+
+// Two effects: a cheap one and one four times dearer, as idea and palikka are.
+const std::vector<Window> kWindows = {{0, 28000, 25.0}, {28000, 57000, 100.0}};
+
+TEST(SegmentPlanTest, RunsStartOnFramesAWholeMillisecondFromTheStart) {
+    // fps / gcd(fps, 1000): frame n * 1000 / fps is whole every that many frames.
+    for (const auto& [fps, step] : std::vector<std::pair<int, uint32_t>>{
+             {60, 3}, {30, 3}, {24, 3}, {25, 1}, {50, 1}, {1, 1}, {7, 7}, {240, 6}}) {
+        EXPECT_EQ(SegmentPlan::cutStep(fps), step) << fps;
+    }
+}
+
+struct PlanCase {
+    uint32_t from;
+    uint32_t frames;
+    int fps;
+    int jobs;
+    int cores;
+    size_t expectedSegments;  // 1: one; 0: from 2 up to jobs
+};
+
+class SegmentPlans : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(SegmentPlans, CoverEveryFrameOnceInOrder) {
+    const PlanCase& c = GetParam();
+    const std::vector<SegmentPlan::Segment> segments =
+        SegmentPlan::plan(c.from, c.frames, c.fps, c.jobs, c.cores, kWindows);
+    ASSERT_FALSE(segments.empty());
+    if (c.expectedSegments > 0) {
+        EXPECT_EQ(segments.size(), c.expectedSegments);
+    } else {
+        EXPECT_GE(segments.size(), 2u);
+    }
+    EXPECT_LE(segments.size(), static_cast<size_t>(c.jobs));
+    uint32_t next = 0;
+    for (const SegmentPlan::Segment& segment : segments) {
+        EXPECT_EQ(segment.firstFrame, next);
+        EXPECT_EQ(segment.firstFrame % SegmentPlan::cutStep(c.fps), 0u);
+        EXPECT_GT(segment.frameCount, 0u);
+        next += segment.frameCount;
+    }
+    EXPECT_EQ(next, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SegmentPlanTest, SegmentPlans,
+    testing::Values(PlanCase{0, 3420, 60, 4, 15, 0},     // both effects at 60 fps
+                    PlanCase{0, 3420, 60, 15, 15, 0},
+                    // Two cores: one process already keeps both busy, two would add a warm-up.
+                    PlanCase{0, 3420, 60, 2, 2, 1},
+                    PlanCase{28000, 1740, 60, 8, 15, 0},  // starts at an effect
+                    PlanCase{1001, 600, 60, 8, 15, 1},    // off the grid: one process
+                    PlanCase{0, 2, 60, 8, 15, 1},         // nowhere to cut
+                    PlanCase{0, 3420, 60, 1, 15, 1}));
+
+// Palikka's frames cost four times idea's: a run of palikka is shorter than a run of idea.
+TEST(SegmentPlanTest, DearerFramesMakeShorterRuns) {
+    const std::vector<SegmentPlan::Segment> segments = SegmentPlan::plan(0, 3420, 60, 2, 15, kWindows);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_GT(segments[0].frameCount, segments[1].frameCount);
+    // The idea run reaches into palikka: 28 s of idea cost 28 * 60 * 45 against 29 s of
+    // palikka's 29 * 60 * 120 (each with 20 for writing the frame).
+    EXPECT_GT(segments[0].frameCount, 28u * 60u);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How a recording is shared among worker processes: contiguous runs of its frames, each
+// starting on a frame whose time is a whole number of ms from the range's start (so that
+// the worker's own schedule gives the same times), balanced by what each costs to draw,
+// warm-up included, rather than by length.
+class SegmentPlan {
+public:
+    // One effect's window and what a frame of it costs, in any unit shared by all.
+    struct CostWindow {
+        uint32_t start = 0;
+        uint32_t end = 0;
+        double frameCost = 0.0;
+    };
+    struct Segment {
+        uint32_t firstFrame = 0;
+        uint32_t frameCount = 0;
+        double cost = 0.0;  // warm-up included
+        double warmUpCost = 0.0;
+    };
+
+    // The relative cost of a frame of the named effect (CPU at 1024 x 768, kovaro-bench).
+    static double frameCostOf(const std::string& effectName);
+
+    // At most `jobs` segments covering frames [0, frameCount) of a range that starts at `from`
+    // at `fps`: as many as end soonest on `cores` cores, each further worker adding its
+    // warm-up to the work they share; one when the range starts off the millisecond grid.
+    static std::vector<Segment> plan(uint32_t from, uint32_t frameCount, int fps, int jobs, int cores,
+                                     const std::vector<CostWindow>& windows);
+
+    // Frames that may start a segment are a multiple of this apart: fps / gcd(fps, 1000).
+    static uint32_t cutStep(int fps);
+};
