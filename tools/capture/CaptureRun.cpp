@@ -14,6 +14,7 @@
 #include "capture/FrameGrabber.h"
 #include "capture/FrameLayout.h"
 #include "capture/FrameSchedule.h"
+#include "capture/MusicPiece.h"
 #include "capture/ParallelCapture.h"
 #include "capture/PngSequence.h"
 #include "capture/ProgressLine.h"
@@ -74,9 +75,12 @@ public:
                 settings.fps = options_.fps;
                 settings.lossless = options_.archive;
                 if (options_.audio) {
-                    settings.musicPath = DataFiles::process().find(CaptureRun::kMusicPath);
-                    settings.musicStartSeconds = options_.from / 1000.0;
-                    settings.musicSeconds = schedule.seconds(schedule.frameCount());
+                    if (!music_.write(DataFiles::process().find(CaptureRun::kMusicPath), options_.from,
+                                      schedule.seconds(schedule.frameCount()), options_.path + ".music.raw", error)) {
+                        return false;
+                    }
+                    settings.soundPath = music_.path();
+                    settings.soundRate = music_.rate();
                 }
                 return video_.open(settings, error);
             }
@@ -101,6 +105,7 @@ public:
 
 private:
     const CaptureOptions& options_;
+    MusicPiece music_;  // ffmpeg reads it until the end: outlives the encoder
     VideoEncoder video_;
     PngSequence frames_;
 };

@@ -21,6 +21,7 @@
 #include "capture/CaptureRun.h"
 #include "capture/FrameLayout.h"
 #include "capture/FrameSchedule.h"
+#include "capture/MusicPiece.h"
 #include "capture/ProgressLine.h"
 #include "capture/VideoEncoder.h"
 #include "resources/DataFiles.h"
@@ -320,12 +321,17 @@ int ParallelCapture::join(const std::vector<Worker>& workers, double seconds,
         settings.path = options_.path;
         settings.fps = options_.fps;
         settings.lossless = options_.archive;
-        if (options_.audio) {
-            settings.musicPath = DataFiles::process().find(CaptureRun::kMusicPath);
-            settings.musicStartSeconds = options_.from / 1000.0;
-            settings.musicSeconds = static_cast<double>(kept) / options_.fps;
-        }
         std::string error;
+        MusicPiece music;
+        if (options_.audio) {
+            if (!music.write(DataFiles::process().find(CaptureRun::kMusicPath), options_.from,
+                             static_cast<double>(kept) / options_.fps, options_.path + ".music.raw", error)) {
+                std::fprintf(stderr, "kovaro-capture: %s\n", error.c_str());
+                return CaptureRun::kFailed;
+            }
+            settings.soundPath = music.path();
+            settings.soundRate = music.rate();
+        }
         if (!VideoEncoder::join(parts, settings, error)) {
             std::fprintf(stderr, "kovaro-capture: %s\n", error.c_str());
             return CaptureRun::kFailed;

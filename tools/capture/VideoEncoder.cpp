@@ -23,15 +23,9 @@ constexpr const char* kVideoQuality = "18";  // constant rate factor: visually l
 constexpr const char* kVideoPreset = "veryfast";
 constexpr const char* kAudioBitRate = "192k";
 
-std::string seconds(double value) {
-    char text[32] = {};
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return text;
-}
-
 void addMusic(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
-    arguments.insert(arguments.end(), {"-ss", seconds(settings.musicStartSeconds), "-t",
-                                       seconds(settings.musicSeconds), "-i", settings.musicPath});
+    arguments.insert(arguments.end(), {"-f", "s16le", "-ar", std::to_string(settings.soundRate), "-ac", "2", "-i",
+                                       settings.soundPath});
 }
 
 void addSound(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
@@ -57,7 +51,7 @@ std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings
         "-f", "rawvideo", "-pix_fmt", "rgba",
         "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
         "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
-    const bool withMusic = !settings.musicPath.empty();
+    const bool withMusic = !settings.soundPath.empty();
     if (withMusic) {
         addMusic(settings, arguments);
     }
@@ -184,7 +178,7 @@ bool VideoEncoder::join(const std::vector<std::string>& parts, const Settings& s
     std::fclose(file);
     std::vector<std::string> arguments = {kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
                                           "-f", "concat", "-safe", "0", "-i", list};
-    const bool withMusic = !settings.musicPath.empty();
+    const bool withMusic = !settings.soundPath.empty();
     if (withMusic) {
         addMusic(settings, arguments);
     }

@@ -8,7 +8,7 @@
 class Image;
 
 // Feeds frames to the ffmpeg program through a pipe and has it write an H.264 MP4, with a
-// piece of the music muxed in. ffmpeg runs in a process group of its own, so that Ctrl-C at
+// piece of the music, already decoded, muxed in. ffmpeg runs in a process group of its own, so that Ctrl-C at
 // the terminal reaches only the capture, which then closes the pipe and lets ffmpeg finish a
 // playable file with the frames it has.
 class VideoEncoder {
@@ -18,11 +18,10 @@ public:
         int width = 0;
         int height = 0;
         int fps = 0;
-        // Empty for a silent video.
-        std::string musicPath;
-        // Where in the music the first frame is, and how much of it at most.
-        double musicStartSeconds = 0.0;
-        double musicSeconds = 0.0;
+        // Raw interleaved 16-bit stereo that starts with the first frame; empty for a silent
+        // video.
+        std::string soundPath;
+        int soundRate = 0;
         // FFV1 in Matroska, full colour, with the music in FLAC: for archives that encode
         // again; otherwise H.264 in 4:2:0 and AAC in MP4, what video sites take.
         bool lossless = false;
