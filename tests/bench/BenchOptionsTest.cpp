@@ -35,6 +35,8 @@ const OptionsCase kCases[] = {
     {{"--sizes", "640x480,"}, false, BenchOptions::Mode::Measure, {}, 0, ""},
     {{"--sizes", "0x480"}, false, BenchOptions::Mode::Measure, {}, 0, ""},
     {{"--frames", "0"}, false, BenchOptions::Mode::Measure, {}, 0, ""},
+    {{"--frames", "12abc"}, false, BenchOptions::Mode::Measure, {}, 0, ""},
+    {{"--sizes", "640x480x2"}, false, BenchOptions::Mode::Measure, {}, 0, ""},
     {{"--frames"}, false, BenchOptions::Mode::Measure, {}, 0, ""},
     {{"--profile"}, false, BenchOptions::Mode::Measure, {}, 0, ""},
     {{"--fast"}, false, BenchOptions::Mode::Measure, {}, 0, ""},
@@ -65,4 +67,12 @@ TEST(BenchOptions, CommandLinesAreReadOrRefusedWithAReason) {
         EXPECT_EQ(options.frames, c.frames);
         EXPECT_EQ(options.effect, c.effect);
     }
+}
+
+TEST(BenchOptions, AFrameCountWithTrailingLettersIsRefusedNotReadAsItsDigits) {
+    BenchOptions options;
+    std::string error;
+    EXPECT_FALSE(parse({"--frames", "12abc"}, options, error));
+    EXPECT_EQ(options.frames, 30);
+    EXPECT_EQ(error, "--frames takes a whole number from 1 to 100000, not \"12abc\"");
 }

@@ -183,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "im-palette.pcx"},
         FailingCall{"UnknownExtension", "decode picture.bmp out.png", 2, "must end in .pcx or .tga"},
         FailingCall{"UnknownCommand", "paint", 2, "unknown command paint"},
+        FailingCall{"UnknownEncodeOption", "encode --palete in.png out.pcx", 2,
+                    "kovaro-assets: unknown option \"--palete\"\n\nusage: kovaro-assets encode"},
         FailingCall{"CheckMissingFolder", "check /nonexistent", 1, "8 of 8 pictures"},
         FailingCall{"RenamedPng", "decode " + foreignPicture("png-named.pcx") + " /tmp/a.png", 1,
                     "png-named.pcx: not a PCX file: it holds a PNG picture\n  make one the demo reads with: "

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TgaDiagnosis.h"
+#include "common/OptionReader.h"
 #include "resources/DataFiles.h"
 #include "resources/Image.h"
 #include "resources/PcxWriter.h"
@@ -135,24 +136,28 @@ int AssetCommands::encode(int argc, char** argv) {
         std::fputs(kEncodeHelp, stdout);
         return kDone;
     }
+    const std::vector<std::string> arguments(argv, argv + argc);
+    std::string error;
+    OptionReader reader(arguments, error);
     std::vector<const char*> files;
     PcxWriter::Depth depth = PcxWriter::Depth::Automatic;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--palette") == 0) {
+    while (!reader.done()) {
+        const std::string& argument = reader.take();
+        if (argument == "--palette") {
             depth = PcxWriter::Depth::Palette;
-        } else if (std::strcmp(argv[i], "--truecolour") == 0) {
+        } else if (argument == "--truecolour") {
             depth = PcxWriter::Depth::TrueColour;
-        } else if (argv[i][0] == '-') {
-            return usageError((std::string("unknown option ") + argv[i]).c_str(), kEncodeHelp);
+        } else if (argument[0] == '-') {
+            reader.refuse(argument);
+            return usageError(error.c_str(), kEncodeHelp);
         } else {
-            files.push_back(argv[i]);
+            files.push_back(argument.c_str());
         }
     }
     if (files.size() != 2) {
         return usageError("encode takes an input PNG and an output PCX", kEncodeHelp);
     }
     Image image;
-    std::string error;
     if (!PngFile::read(files[0], image, error)) {
         return failure(error);
     }

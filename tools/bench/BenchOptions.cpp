@@ -1,28 +1,34 @@
 #include "bench/BenchOptions.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "common/OptionReader.h"
 
 namespace {
 
 constexpr int kMaxFrames = 100000;
 
-bool parseSize(const char* text, WindowSize& size) {
-    char tail = '\0';
-    return std::sscanf(text, "%dx%d%c", &size.width, &size.height, &tail) == 2 &&
-           size.width > 0 && size.height > 0;
+bool parseSide(const std::string& text, int& side) {
+    uint32_t number = 0;
+    if (!OptionReader::isWholeNumber(text, number) || number == 0) {
+        return false;
+    }
+    side = static_cast<int>(number);
+    return true;
 }
 
-bool parseSizes(const char* text, std::vector<WindowSize>& sizes) {
+bool parseSize(const std::string& text, WindowSize& size) {
+    const size_t cross = text.find('x');
+    return cross != std::string::npos && parseSide(text.substr(0, cross), size.width) &&
+           parseSide(text.substr(cross + 1), size.height);
+}
+
+bool parseSizes(const std::string& list, std::vector<WindowSize>& sizes) {
     sizes.clear();
-    std::string list = text;
     size_t begin = 0;
     while (begin <= list.size()) {
         const size_t comma = list.find(',', begin);
         const std::string item = list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
         WindowSize size;
-        if (!parseSize(item.c_str(), size)) {
+        if (!parseSize(item, size)) {
             return false;
         }
         sizes.push_back(size);
@@ -32,6 +38,15 @@ bool parseSizes(const char* text, std::vector<WindowSize>& sizes) {
         begin = comma + 1;
     }
     return !sizes.empty();
+}
+
+bool parseSizesOf(const std::string& option, const std::string& list, std::vector<WindowSize>& sizes,
+                  std::string& error) {
+    if (!parseSizes(list, sizes)) {
+        error = option + " takes WxH[,WxH...] with whole numbers from 1, not \"" + list + "\"";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -51,37 +66,35 @@ const char* BenchOptions::usage() {
 }
 
 bool BenchOptions::parse(int argc, char** argv, BenchOptions& options, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const char* const argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    OptionReader reader(arguments, error);
+    while (!reader.done()) {
+        const std::string option = reader.take();
+        bool ok = true;
+        if (option == "--help" || option == "-h") {
             options.mode = Mode::Help;
-        } else if (std::strcmp(argument, "--checksum") == 0) {
+        } else if (option == "--checksum") {
             options.mode = Mode::Checksum;
-        } else if (std::strcmp(argument, "--profile") == 0 && hasValue) {
+        } else if (option == "--profile") {
+            ok = reader.takeValue(option, options.effect);
             options.mode = Mode::Profile;
-            options.effect = argv[++i];
-        } else if (std::strcmp(argument, "--perf-fifo") == 0 && hasValue) {
-            options.perfFifo = argv[++i];
-        } else if (std::strcmp(argument, "--perf-ack-fifo") == 0 && hasValue) {
-            options.perfAckFifo = argv[++i];
-        } else if (std::strcmp(argument, "--sizes") == 0 && hasValue) {
-            if (!parseSizes(argv[++i], options.sizes)) {
-                error = std::string("bad size list: ") + argv[i];
-                return false;
-            }
-        } else if (std::strcmp(argument, "--frames") == 0 && hasValue) {
-            options.frames = std::atoi(argv[++i]);
-            if (options.frames < 1 || options.frames > kMaxFrames) {
-                error = std::string("bad frame count: ") + argv[i];
-                return false;
-            }
-        } else if (std::strcmp(argument, "--effect") == 0 && hasValue) {
-            options.effect = argv[++i];
-        } else if (std::strcmp(argument, "--json") == 0 && hasValue) {
-            options.jsonPath = argv[++i];
+        } else if (option == "--perf-fifo") {
+            ok = reader.takeValue(option, options.perfFifo);
+        } else if (option == "--perf-ack-fifo") {
+            ok = reader.takeValue(option, options.perfAckFifo);
+        } else if (option == "--sizes") {
+            std::string list;
+            ok = reader.takeValue(option, list) && parseSizesOf(option, list, options.sizes, error);
+        } else if (option == "--frames") {
+            ok = reader.takeNumber(option, 1, kMaxFrames, options.frames);
+        } else if (option == "--effect") {
+            ok = reader.takeValue(option, options.effect);
+        } else if (option == "--json") {
+            ok = reader.takeValue(option, options.jsonPath);
         } else {
-            error = std::string("unknown or incomplete option: ") + argument;
+            return reader.refuse(option);
+        }
+        if (!ok) {
             return false;
         }
     }

@@ -1,54 +1,8 @@
 #include "capture/CaptureOptions.h"
 
-#include <charconv>
+#include "common/OptionReader.h"
 
 namespace {
-
-// Digits only: a sign, a fraction or trailing letters are mistakes worth reporting.
-bool parseNumber(const std::string& text, uint32_t& value) {
-    if (text.empty() || text.size() > 9) {
-        return false;
-    }
-    const char* const end = text.data() + text.size();
-    const auto [stop, problem] = std::from_chars(text.data(), end, value);
-    return problem == std::errc() && stop == end;
-}
-
-class ArgumentReader {
-public:
-    ArgumentReader(const std::vector<std::string>& arguments, std::string& error)
-        : arguments_(arguments), error_(error) {}
-
-    bool done() const { return next_ >= arguments_.size(); }
-    const std::string& take() { return arguments_[next_++]; }
-
-    bool takeValue(const std::string& option, std::string& value) {
-        if (done()) {
-            error_ = option + " needs a value";
-            return false;
-        }
-        value = take();
-        return true;
-    }
-
-    bool takeNumber(const std::string& option, uint32_t low, uint32_t high, uint32_t& value) {
-        std::string text;
-        if (!takeValue(option, text)) {
-            return false;
-        }
-        if (!parseNumber(text, value) || value < low || value > high) {
-            error_ = option + " takes a whole number from " + std::to_string(low) + " to " +
-                     std::to_string(high) + ", not \"" + text + "\"";
-            return false;
-        }
-        return true;
-    }
-
-private:
-    const std::vector<std::string>& arguments_;
-    std::string& error_;
-    size_t next_ = 0;
-};
 
 struct Seen {
     bool archive = false;
@@ -80,7 +34,7 @@ bool applyPreset(const std::string& name, CaptureOptions& options, std::string& 
 
 bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& options, Seen& seen,
                    std::string& error) {
-    ArgumentReader reader(arguments, error);
+    OptionReader reader(arguments, error);
     uint32_t number = 0;
     while (!reader.done()) {
         const std::string option = reader.take();
@@ -135,8 +89,7 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
         } else if (option == "--help" || option == "-h") {
             options.help = true;
         } else {
-            error = "unknown option \"" + option + "\"";
-            return false;
+            return reader.refuse(option);
         }
         if (!ok) {
             return false;

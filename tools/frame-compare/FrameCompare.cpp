@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/OptionReader.h"
 #include "effects/EffectTimeline.h"
 #include "resources/Image.h"
 #include "resources/PngFile.h"
@@ -18,6 +19,10 @@
 namespace {
 
 constexpr int kEffects = static_cast<int>(std::size(kTimeline));
+constexpr const char* kUsage = "usage: kovaro-frame-compare DESKTOP_DIR LAYER_DIR FROM_MS FPS\n";
+// What kovaro-capture records: frames of the demo's 196 s, at most 240 a second.
+constexpr uint32_t kLatestStart = 196000;
+constexpr uint32_t kMostFramesASecond = 240;
 
 // The effects that draw smoothed line strips of segments shorter than a pixel (system's path,
 // life's creatures), whose coverage Mesa computes otherwise than the layer.
@@ -107,11 +112,17 @@ struct EffectSummary {
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: kovaro-frame-compare DESKTOP_DIR LAYER_DIR FROM_MS FPS\n");
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
-    const unsigned from = static_cast<unsigned>(std::atol(argv[3]));
-    const int fps = std::atoi(argv[4]);
+    uint32_t from = 0;
+    uint32_t fps = 0;
+    std::string numberError;
+    if (!OptionReader::readNumber("FROM_MS", argv[3], 0, kLatestStart, from, numberError) ||
+        !OptionReader::readNumber("FPS", argv[4], 1, kMostFramesASecond, fps, numberError)) {
+        std::fprintf(stderr, "kovaro-frame-compare: %s\n%s", numberError.c_str(), kUsage);
+        return 2;
+    }
     EffectSummary summaries[kEffects];
     int compared = 0;
     int failed = 0;
@@ -127,7 +138,7 @@ int main(int argc, char** argv) {
             ++failed;
             break;
         }
-        const unsigned time = from + static_cast<unsigned>(index * 1000 / fps);
+        const unsigned time = from + static_cast<unsigned>(index * 1000 / static_cast<int>(fps));
         const TimelineEffect* const effect = effectAt(time);
         FrameDifference difference;
         if (!compare(desktop, layer, difference)) {

@@ -13,6 +13,7 @@
 #include "ContactSheet.h"
 #include "Pictures.h"
 #include "TextPainter.h"
+#include "common/OptionReader.h"
 #include "resources/Image.h"
 #include "resources/PcxWriter.h"
 #include "resources/PictureRequirements.h"
@@ -45,30 +46,39 @@ struct Options {
 constexpr const char* kIconFile = "org.kovaro.Kovaro.png";
 constexpr int kIconSides[] = {32, 48, 64, 128, 256};
 
+// Where each option's value goes, or nullptr for an option the tool does not know.
+std::string* destinationOf(const std::string& option, Options& options) {
+    if (option == "--fonts") {
+        return &options.fonts;
+    }
+    if (option == "--gfx") {
+        return &options.gfx;
+    }
+    if (option == "--dialog") {
+        return &options.dialog;
+    }
+    if (option == "--contact-sheet") {
+        return &options.contactSheet;
+    }
+    if (option == "--icons") {
+        return &options.icons;
+    }
+    return nullptr;
+}
+
 bool parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    OptionReader reader(arguments, error);
+    while (!reader.done()) {
+        const std::string option = reader.take();
         if (option == "--help" || option == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
         }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "kovaro-make-pictures: %s needs a value\n%s", option.c_str(), kUsage);
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (option == "--fonts") {
-            options.fonts = value;
-        } else if (option == "--gfx") {
-            options.gfx = value;
-        } else if (option == "--dialog") {
-            options.dialog = value;
-        } else if (option == "--contact-sheet") {
-            options.contactSheet = value;
-        } else if (option == "--icons") {
-            options.icons = value;
-        } else {
-            std::fprintf(stderr, "kovaro-make-pictures: unknown option %s\n%s", option.c_str(), kUsage);
+        std::string* const destination = destinationOf(option, options);
+        if (destination == nullptr ? !reader.refuse(option) : !reader.takeValue(option, *destination)) {
+            std::fprintf(stderr, "kovaro-make-pictures: %s\n%s", error.c_str(), kUsage);
             return false;
         }
     }
