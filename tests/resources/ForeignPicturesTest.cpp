@@ -8,6 +8,7 @@
 #include "resources/Image.h"
 #include "resources/PictureCheck.h"
 #include "resources/PictureRequirements.h"
+#include "resources/ImageTestFiles.h"
 
 // Pictures that ImageMagick, netpbm and Pillow wrote at build time
 // (tests/resources/make-foreign-pictures.sh), with the pixels of the PNG each encoder was given.
@@ -15,28 +16,15 @@ namespace {
 
 std::string foreignPath(const std::string& name) { return std::string(KOVARO_FOREIGN_PICTURES) + "/" + name; }
 
-std::vector<std::uint8_t> readWhole(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
+// A test's name from its file's: "im-alpha.pcx" gives "im_alpha".
+std::string testNameOf(std::string pcx) {
+    pcx.resize(pcx.size() - 4);
+    for (char& c : pcx) {
+        if (c == '-') {
+            c = '_';
+        }
     }
-    int c;
-    while ((c = std::fgetc(file)) != EOF) {
-        bytes.push_back(static_cast<std::uint8_t>(c));
-    }
-    std::fclose(file);
-    return bytes;
-}
-
-std::string writeBytes(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    const std::string path = ::testing::TempDir() + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    return path;
+    return pcx;
 }
 
 struct ReadCase {
@@ -51,7 +39,7 @@ class ForeignPicturesRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ForeignPicturesRead, DecodeToTheEncodersInput) {
     const ReadCase& entry = GetParam();
-    const std::vector<std::uint8_t> input = readWhole(foreignPath(std::string(entry.input) + ".rgba"));
+    const std::vector<std::uint8_t> input = imagetest::readWholeFile(foreignPath(std::string(entry.input) + ".rgba"));
     ASSERT_EQ(input.size(), static_cast<std::size_t>(entry.width) * entry.height * 4) << entry.input;
 
     Image image;
@@ -84,16 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"pil-grey.pcx", "pil-grey", 40, 30, 40},
                       // Pillow pads a line of odd width: the reader takes the padding column too.
                       ReadCase{"pil-odd-width.pcx", "pil-odd-width", 39, 30, 40}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) {
-        std::string name = info.param.pcx;
-        name.resize(name.size() - 4);
-        for (char& c : name) {
-            if (c == '-') {
-                c = '_';
-            }
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return testNameOf(info.param.pcx); });
 
 struct RefusedCase {
     const char* pcx;
@@ -129,16 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"im-uncompressed.pcx", "an uncompressed PCX; the demo reads run-length encoded PCX only"},
         RefusedCase{"png-named.pcx", "not a PCX file: it holds a PNG picture"},
         RefusedCase{"tga-named.pcx", "not a PCX file: it holds a TGA picture"}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) {
-        std::string name = info.param.pcx;
-        name.resize(name.size() - 4);
-        for (char& c : name) {
-            if (c == '-') {
-                c = '_';
-            }
-        }
-        return name;
-    });
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return testNameOf(info.param.pcx); });
 
 struct RoleCase {
     const char* name;
@@ -180,11 +150,11 @@ TEST(ForeignPictures, AreJudgedForTheirRole) {
 // The last 768 bytes are the palette; cut short, they are partly picture data. The reader
 // takes them as the Part's reader does, and the check warns.
 TEST(ForeignPictures, APaletteCutShortServesWithAWarning) {
-    std::vector<std::uint8_t> bytes = readWhole(foreignPath("im-palette.pcx"));
+    std::vector<std::uint8_t> bytes = imagetest::readWholeFile(foreignPath("im-palette.pcx"));
     ASSERT_GT(bytes.size(), 1000u);
     ASSERT_EQ(bytes[bytes.size() - 769], 12) << "ImageMagick writes the marker";
     bytes.resize(bytes.size() - 100);
-    const std::string path = writeBytes(bytes, "palette-cut.pcx");
+    const std::string path = imagetest::writeTempFile(bytes, "palette-cut.pcx");
     Image image;
     const PictureVerdict verdict = PictureCheck::examine(*PictureRequirements::findByTextureName("credits"), path, image);
     EXPECT_EQ(verdict.kind, PictureVerdict::Kind::ServesWithWarning);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/Image.h"
+#include "resources/ImageTestFiles.h"
 #include "support/GLTestContext.h"
 
 // The fixtures were written by ImageMagick; each .rgba beside a picture holds the pixels that
@@ -18,27 +19,13 @@ struct ForeignPicture {
     unsigned height;
 };
 
-std::vector<std::uint8_t> readWhole(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    int c;
-    while ((c = std::fgetc(file)) != EOF) {
-        bytes.push_back(static_cast<std::uint8_t>(c));
-    }
-    std::fclose(file);
-    return bytes;
-}
-
 class ImageForeignFiles : public ::testing::TestWithParam<ForeignPicture> {};
 
 TEST_P(ImageForeignFiles, DecodeToThePixelsTheirWriterReads) {
     const ForeignPicture& picture = GetParam();
     const std::string base = std::string("tests/data/images/") + picture.name;
     const std::string path = sourcePath((base + (picture.tga ? ".tga" : ".pcx")).c_str());
-    const std::vector<std::uint8_t> reference = readWhole(sourcePath((base + ".rgba").c_str()));
+    const std::vector<std::uint8_t> reference = imagetest::readWholeFile(sourcePath((base + ".rgba").c_str()));
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(picture.width) * picture.height * 4);
 
     Image image;

@@ -47,6 +47,20 @@ std::string makeTempFolder(const char* suffix) {
     return path;
 }
 
+Bytes readWholeFile(const std::string& path) {
+    Bytes bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return bytes;
+    }
+    int c;
+    while ((c = std::fgetc(file)) != EOF) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+    }
+    std::fclose(file);
+    return bytes;
+}
+
 std::string writeTempFile(const Bytes& bytes, const char* suffix) {
     const std::string path = tempPath(suffix);
     std::filesystem::remove_all(path);

@@ -10,6 +10,9 @@ namespace imagetest {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The whole file; empty when it cannot be read.
+Bytes readWholeFile(const std::string& path);
+
 // Writes the bytes to a file named after the running test plus suffix; returns its path.
 std::string writeTempFile(const Bytes& bytes, const char* suffix);
 
