@@ -59,6 +59,19 @@ async function answer(page, { resolution, fullscreen, sound }) {
   await page.click(YES);
 }
 
+// Starts the demo at 640 x 480 in a window with sound, then holds the sound back as a browser
+// does that lets no resume through: the context is suspended and every resume turned away.
+async function startHoldingTheSoundBack(page, url) {
+  await openDialog(page, url);
+  await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
+  await waitForTitle(page);
+  await page.evaluate(async () => {
+    const context = Module.kovaroAudio.context;
+    context.resume = () => Promise.resolve();
+    await context.suspend();
+  });
+}
+
 async function waitForTitle(page, test = () => true) {
   await page.waitForFunction((source, flags) => {
     const match = new RegExp(source, flags).exec(document.title);
@@ -396,14 +409,7 @@ const cases = [
   // Where a click on the note does not start the sound either (Firefox here, and a test hook
   // that turns every resume away), the note says that the demo plays without sound.
   ['a click that does not start the sound makes the note say the demo plays without it', async ({ page, url }) => {
-    await openDialog(page, url);
-    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
-    await waitForTitle(page);
-    await page.evaluate(async () => {
-      const context = Module.kovaroAudio.context;
-      context.resume = () => Promise.resolve();
-      await context.suspend();
-    });
+    await startHoldingTheSoundBack(page, url);
     const note = () => page.$eval('#sound-note', (n) => (n.hidden ? '' : n.textContent));
     assert.equal(await note(), 'The browser holds the sound back: click here to start it.');
     await page.click('#sound-note');
@@ -497,14 +503,7 @@ const cases = [
   // timer: seeked to 11 s before the end, the demo reaches its end by itself, with no lost-output
   // row, since the sound may still start.
   ['while the browser holds the sound back, the music\'s clock runs on and the demo ends by itself', async ({ page, url }) => {
-    await openDialog(page, url);
-    await answer(page, { resolution: '#control-1021', fullscreen: false, sound: true });
-    await waitForTitle(page);
-    await page.evaluate(async () => {
-      const context = Module.kovaroAudio.context;
-      context.resume = () => Promise.resolve();
-      await context.suspend();
-    });
+    await startHoldingTheSoundBack(page, url);
     assert.equal(await page.$eval('#sound-note', (note) => note.hidden), false);
     assert.equal(await page.evaluate(() => Module.kovaroAudio.context.state), 'suspended');
     const SEEKS = 37;  // 185 s of the 196 s timeline: the clock must run 11 s more
