@@ -58,9 +58,7 @@ void Application::askSettings(platform::DialogClosed answered, void* user) {
     setupDialog_.showThen(answered, user);
 }
 
-bool Application::startAfterDialog() {
-    return DisplaySettings::getAccepted() && startDemo();
-}
+bool Application::startAfterDialog() { return DisplaySettings::getAccepted() && startDemo(); }
 
 bool Application::startDemo() {
     if (!servicesExist()) {
@@ -68,8 +66,7 @@ bool Application::startDemo() {
     }
     const int width = DisplaySettings::getWidth();
     const int height = DisplaySettings::getHeight();
-    if (!gGLWindow.createWindow(width, height, GLWindow::kDefaultBits,
-                                DisplaySettings::getFullscreen())) {
+    if (!gGLWindow.createWindow(width, height, GLWindow::kDefaultBits, DisplaySettings::getFullscreen())) {
         gLog->writeToLog("Couldn't create GLWindow", kErrorColour);
         return false;
     }

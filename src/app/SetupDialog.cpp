@@ -59,15 +59,12 @@ void SetupDialog::onInitDialog(platform::DialogControls& controls) {
 
 void SetupDialog::onCommand(platform::DialogControls& controls, int controlId) {
     switch (controlId & kLowWordMask) {
-        case kYes:
-            onYes(controls);
-            break;
+        case kYes: onYes(controls); break;
         case kNo:
             DisplaySettings::setAccepted(false);
             controls.endDialog(0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

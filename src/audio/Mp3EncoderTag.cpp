@@ -37,8 +37,7 @@ bool looksLikeEncoderName(const unsigned char* name) {
 
 }  // namespace
 
-bool Mp3EncoderTag::read(const unsigned char* frame, const Mp3FrameHeader& header,
-                         Mp3EncoderTag& tag) {
+bool Mp3EncoderTag::read(const unsigned char* frame, const Mp3FrameHeader& header, Mp3EncoderTag& tag) {
     const size_t frameBytes = static_cast<size_t>(header.frameBytes);
     // Encoders write the tag right after the side info, leaving out the checksum's two bytes
     // even when the header announces them.

@@ -81,8 +81,7 @@ size_t Mp3FrameIndex::skipLeadingTags(const unsigned char* data, size_t size) {
 }
 
 // A whole frame's header at offset.
-bool Mp3FrameIndex::headerAt(const unsigned char* data, size_t size, size_t offset,
-                             Mp3FrameHeader& header) {
+bool Mp3FrameIndex::headerAt(const unsigned char* data, size_t size, size_t offset, Mp3FrameHeader& header) {
     ++headersTried_;
     return offset < size && Mp3FrameHeader::parse(data + offset, size - offset, header) &&
            static_cast<size_t>(header.frameBytes) <= size - offset;
@@ -100,8 +99,7 @@ bool Mp3FrameIndex::chained(const unsigned char* data, size_t size, size_t offse
                             const Mp3FrameHeader& header) {
     const size_t following = offset + static_cast<size_t>(header.frameBytes);
     Mp3FrameHeader next;
-    return following == size ||
-           (headerAt(data, size, following, next) && next.sameStreamAs(header));
+    return following == size || (headerAt(data, size, following, next) && next.sameStreamAs(header));
 }
 
 // The first frame followed by another that starts in [from, to).

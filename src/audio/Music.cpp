@@ -18,9 +18,7 @@ constexpr const char* kNoDecoderNotice = "No MP3 decoder on this system for %s: 
 constexpr const char* kLostOutputNotice = "Sound output lost: the demo goes on without sound";
 constexpr int kMessageSize = 256;
 
-StreamPlayer* player() {
-    return gSound != nullptr ? &gSound->player() : nullptr;
-}
+StreamPlayer* player() { return gSound != nullptr ? &gSound->player() : nullptr; }
 
 void logCode(Log* log, int code) {
     if (log != nullptr) {
@@ -48,8 +46,7 @@ bool readWholeFile(const char* path, std::unique_ptr<unsigned char[]>& buffer, s
     }
     buffer.reset(new (std::nothrow) unsigned char[static_cast<size_t>(length)]);
     size = static_cast<size_t>(length);
-    const bool read =
-        buffer != nullptr && std::fread(buffer.get(), 1, size, file) == size;
+    const bool read = buffer != nullptr && std::fread(buffer.get(), 1, size, file) == size;
     std::fclose(file);
     if (!read) {
         buffer.reset();
@@ -108,8 +105,7 @@ void Music::play(Log* log) {
     }
     log_ = log;
     lostOutputReported_ = false;
-    channel_ = player() != nullptr ? player()->playStream(stream_, true)
-                                   : StreamPlayer::kNoChannel;
+    channel_ = player() != nullptr ? player()->playStream(stream_, true) : StreamPlayer::kNoChannel;
     if (channel_ != StreamPlayer::kNoChannel) {
         player()->setPaused(channel_, false);
     } else {

@@ -47,9 +47,7 @@ void PlaybackStream::close() {
     running_ = false;
 }
 
-void PlaybackStream::setLatencyFrames(int frames) {
-    latencyFrames_.store(frames, std::memory_order_relaxed);
-}
+void PlaybackStream::setLatencyFrames(int frames) { latencyFrames_.store(frames, std::memory_order_relaxed); }
 
 void PlaybackStream::setRunning(bool running, int64_t nowNanoseconds) {
     if (running == running_) {
@@ -138,8 +136,7 @@ void PlaybackStream::declick(int16_t* samples, int frameCount) {
 
 void PlaybackStream::rememberLastFrame(const int16_t* samples, int frameCount) {
     if (frameCount > 0) {
-        std::copy_n(samples + static_cast<size_t>(frameCount - 1) * kChannels, kChannels,
-                    lastFrame_);
+        std::copy_n(samples + static_cast<size_t>(frameCount - 1) * kChannels, kChannels, lastFrame_);
     }
 }
 
@@ -155,8 +152,8 @@ void PlaybackStream::updateAnchor(int64_t firstFrame, int64_t nowNanoseconds, bo
         const double drift = heardNow - predicted;
         if (std::fabs(drift) <= rate() * kMaxDriftSeconds) {
             anchorFrame = predicted;
-            rateFactor += std::clamp(drift / (rate() * kCatchUpSeconds), -kMaxRateCorrection,
-                                     kMaxRateCorrection);
+            rateFactor +=
+                std::clamp(drift / (rate() * kCatchUpSeconds), -kMaxRateCorrection, kMaxRateCorrection);
         }
     }
     anchor_.seekSerial = handledSeekSerial_;

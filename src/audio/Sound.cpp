@@ -79,10 +79,6 @@ bool Sound::initLibrary(Log* log) {
     return true;
 }
 
-void Sound::setEnabled(bool enabled) {
-    gSoundEnabled = enabled;
-}
+void Sound::setEnabled(bool enabled) { gSoundEnabled = enabled; }
 
-bool Sound::isEnabled() {
-    return gSoundEnabled;
-}
+bool Sound::isEnabled() { return gSoundEnabled; }

@@ -21,9 +21,7 @@ int64_t nowNanoseconds() {
 
 }  // namespace
 
-StreamPlayer::~StreamPlayer() {
-    close();
-}
+StreamPlayer::~StreamPlayer() { close(); }
 
 bool StreamPlayer::versionSupported() const {
     return !newerLayerRequired_ && platform::AudioDevice::layerSupported();
@@ -45,9 +43,7 @@ bool StreamPlayer::selectDriver(int outputIndex) {
     return true;
 }
 
-bool StreamPlayer::init(int mixRate) {
-    return outputChosen_ && openOutput(mixRate);
-}
+bool StreamPlayer::init(int mixRate) { return outputChosen_ && openOutput(mixRate); }
 
 bool StreamPlayer::enableSpectrum(bool active) {
     if (!device_.isOpen()) {
@@ -141,9 +137,7 @@ int32_t StreamPlayer::streamTime(int stream) const {
     return isOpenStream(stream) ? stream_.positionAt(nowNanoseconds()) : 0;
 }
 
-bool StreamPlayer::isOpenStream(int stream) const {
-    return stream != kNoStream && stream == streamHandle_;
-}
+bool StreamPlayer::isOpenStream(int stream) const { return stream != kNoStream && stream == streamHandle_; }
 
 int StreamPlayer::bufferFramesFor(int rate) {
     int frames = kSmallestBufferFrames;

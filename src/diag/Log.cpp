@@ -25,8 +25,7 @@ constexpr const char* kMessages[Log::kMessageCount] = {
 };
 
 constexpr const char* kCreateHead = "<html>\n<head>\n<title>Log %s</title>\n</head>\n<body>\n";
-constexpr const char* kCreateTitle =
-    "<center><b>%s</b></center>\n<p>\n<hr>\n<p>\n<table border=\"0\">\n";
+constexpr const char* kCreateTitle = "<center><b>%s</b></center>\n<p>\n<hr>\n<p>\n<table border=\"0\">\n";
 constexpr const char* kCreateRow =
     "<tr>\n<td>\n-->Log::create(char *name) Successful! File %s created. </td>\n</tr>\n";
 constexpr const char* kSpacerRow = "<tr>\n<td>\n&nbsp;</td>\n</tr>\n";
@@ -46,7 +45,7 @@ constexpr const char* kCannotCreate = "Tiedostoa %s ei voi luoda!\n";
 constexpr const char* kCannotAppend = "Tiedostoa %s ei voi luoda tai sit\xE4 ei l\xF6ydy!\n";
 
 struct LogState {
-    const char* fileName = nullptr;  // as the log's own text names it
+    const char* fileName = nullptr;        // as the log's own text names it
     char path[LogFolder::kCapacity] = {};  // where it is written
     bool exists = false;
     int messageCount = 0;

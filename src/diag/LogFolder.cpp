@@ -8,14 +8,10 @@ namespace {
 
 constexpr const char* kDefaultStateHome = ".local/state";
 
-bool isSet(const char* value) {
-    return value != nullptr && value[0] != '\0';
-}
+bool isSet(const char* value) { return value != nullptr && value[0] != '\0'; }
 
 // The desktop base directory rules ignore relative values.
-bool isAbsolute(const char* value) {
-    return isSet(value) && platform::isAbsolutePath(value);
-}
+bool isAbsolute(const char* value) { return isSet(value) && platform::isAbsolutePath(value); }
 
 // False when the text does not fit.
 bool fits(int length, std::size_t capacity) {
@@ -50,8 +46,7 @@ bool createFolder(const char* folder) {
             return false;
         }
     }
-    return (platform::isFolder(folder) || platform::makeFolder(folder, true)) &&
-           platform::isFolder(folder);
+    return (platform::isFolder(folder) || platform::makeFolder(folder, true)) && platform::isFolder(folder);
 }
 
 LogFolder chooseForThisProcess() {
@@ -72,10 +67,12 @@ LogFolder LogFolder::choose(bool workingFolderWritable, const char* stateHome, c
         return chosen;
     }
     char base[kCapacity] = {};
-    const bool named = isAbsolute(stateHome) ? copy(base, sizeof base, stateHome)
-                                             : isAbsolute(home) && join(base, sizeof base, home, kDefaultStateHome);
+    const bool named = isAbsolute(stateHome)
+                           ? copy(base, sizeof base, stateHome)
+                           : isAbsolute(home) && join(base, sizeof base, home, kDefaultStateHome);
     char folder[kCapacity] = {};
-    if (named && join(folder, sizeof folder, base, platform::programStateFolderName()) && createFolder(folder)) {
+    if (named && join(folder, sizeof folder, base, platform::programStateFolderName()) &&
+        createFolder(folder)) {
         copy(chosen.folder_, sizeof chosen.folder_, folder);
     }
     return chosen;

@@ -38,17 +38,21 @@ constexpr const char* kTypeNames[] = {
     "Unknown", "new", "new[]", "malloc", "calloc", "realloc", "delete", "delete[]", "free",
 };
 
-constexpr const char* kRuleLine =
-    " ---------------------------------------------------------------------------------------------------------------------------------- \r\n";
+constexpr const char* kRuleLine = " -------------------------------------------------------------------------"
+                                  "--------------------------------------------------------- \r\n";
 constexpr const char* kTitleFormat =
-    "|                                          Memory leak report for:  %02d/%02d/%04d %02d:%02d:%02d                                            |\r\n";
+    "|                                          Memory leak report for:  %02d/%02d/%04d %02d:%02d:%02d       "
+    "                                     |\r\n";
 constexpr const char* kNoLeaks = "Congratulations! No memory leaks found!\r\n";
 constexpr const char* kLeakCountFormat = "%d memory leak%s found:\r\n";
 // The two address columns are 18 characters wide: addresses are printed in full 64-bit width.
 constexpr const char* kTableHeader[] = {
-    "Alloc.   Addr               Size       Addr               Size                        BreakOn BreakOn              \r\n",
-    "Number Reported           Reported    Actual             Actual     Unused    Method  Dealloc Realloc Allocated by \r\n",
-    "------ ------------------ ---------- ------------------ ---------- ---------- -------- ------- ------- --------------------------------------------------- \r\n",
+    "Alloc.   Addr               Size       Addr               Size                        BreakOn BreakOn   "
+    "           \r\n",
+    "Number Reported           Reported    Actual             Actual     Unused    Method  Dealloc Realloc "
+    "Allocated by \r\n",
+    "------ ------------------ ---------- ------------------ ---------- ---------- -------- ------- ------- "
+    "--------------------------------------------------- \r\n",
 };
 constexpr const char* kLeakRowFormat =
     "%06d 0x%016" PRIXPTR " 0x%08X 0x%016" PRIXPTR " 0x%08X 0x%08X %-8s    %c       %c    %s\r\n";
@@ -64,8 +68,7 @@ public:
 };
 
 // Repeats pattern as little-endian 32-bit words; a final partial word takes its low bytes.
-void fillWithPattern(unsigned char* bytes, std::size_t count, std::uint32_t pattern)
-{
+void fillWithPattern(unsigned char* bytes, std::size_t count, std::uint32_t pattern) {
     const unsigned char patternBytes[4] = {
         static_cast<unsigned char>(pattern),
         static_cast<unsigned char>(pattern >> 8),
@@ -83,14 +86,12 @@ void fillWithPattern(unsigned char* bytes, std::size_t count, std::uint32_t patt
     }
 }
 
-void writeGuards(unsigned char* reportedAddress, std::size_t reportedSize)
-{
+void writeGuards(unsigned char* reportedAddress, std::size_t reportedSize) {
     fillWithPattern(reportedAddress - kGuardBytes, kGuardBytes, kPrefixGuard);
     fillWithPattern(reportedAddress + reportedSize, kGuardBytes, kSuffixGuard);
 }
 
-const char* fileNameWithoutDirectory(const char* path)
-{
+const char* fileNameWithoutDirectory(const char* path) {
     if (path == nullptr) {
         return kUnknownOwner;
     }
@@ -101,57 +102,44 @@ const char* fileNameWithoutDirectory(const char* path)
     return separator != nullptr ? separator + 1 : path;
 }
 
-template <std::size_t Capacity>
-void copyName(char (&target)[Capacity], const char* name)
-{
+template <std::size_t Capacity> void copyName(char (&target)[Capacity], const char* name) {
     std::snprintf(target, Capacity, "%s", name != nullptr ? name : kUnknownOwner);
 }
 
-const char* typeName(AllocationType type)
-{
+const char* typeName(AllocationType type) {
     const auto index = static_cast<std::size_t>(type);
     return index < std::size(kTypeNames) ? kTypeNames[index] : kTypeNames[0];
 }
 
-std::size_t effectiveAlignment(std::size_t alignment)
-{
+std::size_t effectiveAlignment(std::size_t alignment) {
     return alignment > MemoryTracker::kDefaultAlignment ? alignment : MemoryTracker::kDefaultAlignment;
 }
 
-unsigned char* alignUp(unsigned char* address, std::size_t alignment)
-{
+unsigned char* alignUp(unsigned char* address, std::size_t alignment) {
     const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t aligned = (value + alignment - 1) & ~static_cast<std::uintptr_t>(alignment - 1);
     return address + (aligned - value);
 }
 
-} // namespace
+}  // namespace
 
-MemoryTracker::InternalScope::InternalScope() : wasInside_(tInsideTracker)
-{
+MemoryTracker::InternalScope::InternalScope()
+    : wasInside_(tInsideTracker) {
     tInsideTracker = true;
 }
 
-MemoryTracker::InternalScope::~InternalScope()
-{
-    tInsideTracker = wasInside_;
-}
+MemoryTracker::InternalScope::~InternalScope() { tInsideTracker = wasInside_; }
 
-MemoryTracker::MemoryTracker(const char* directory)
-{
-    placeFilesIn(directory);
-}
+MemoryTracker::MemoryTracker(const char* directory) { placeFilesIn(directory); }
 
-void MemoryTracker::placeFilesIn(const char* directory)
-{
+void MemoryTracker::placeFilesIn(const char* directory) {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     std::snprintf(memoryLogPath_, sizeof memoryLogPath_, "%s/%s", directory, kMemoryLogName);
     std::snprintf(leakReportPath_, sizeof leakReportPath_, "%s/%s", directory, kLeakReportName);
 }
 
-void MemoryTracker::startUp()
-{
+void MemoryTracker::startUp() {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     if (clearLogFlag_) {
@@ -160,16 +148,14 @@ void MemoryTracker::startUp()
     }
 }
 
-void MemoryTracker::handleExit()
-{
+void MemoryTracker::handleExit() {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     exitFlag_ = true;
     writeLeakReportLocked();
 }
 
-void MemoryTracker::release()
-{
+void MemoryTracker::release() {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     for (AllocationUnit*& bucket : hashTable_) {
@@ -195,8 +181,7 @@ void MemoryTracker::release()
 }
 
 void* MemoryTracker::allocate(const char* file, int line, const char* function, AllocationType type,
-                              std::size_t size, std::size_t alignment, RequestOrigin origin)
-{
+                              std::size_t size, std::size_t alignment, RequestOrigin origin) {
     if (tInsideTracker) {
         return allocateUntracked(size, alignment);
     }
@@ -215,8 +200,7 @@ void* MemoryTracker::allocate(const char* file, int line, const char* function, 
 }
 
 void MemoryTracker::deallocate(const char*, int, const char*, AllocationType, void* address,
-                               RequestOrigin origin)
-{
+                               RequestOrigin origin) {
     // The kind of deallocation is not checked against the kind of allocation.
     if (releaseUntracked(address)) {
         return;
@@ -251,8 +235,7 @@ void MemoryTracker::deallocate(const char*, int, const char*, AllocationType, vo
 }
 
 void* MemoryTracker::operatorNew(AllocationType type, std::size_t size, std::size_t alignment,
-                                 RequestOrigin origin)
-{
+                                 RequestOrigin origin) {
     const std::size_t requested = size == 0 ? 1 : size;
     for (;;) {
         if (void* const block = allocate(nullptr, 0, nullptr, type, requested, alignment, origin)) {
@@ -266,9 +249,8 @@ void* MemoryTracker::operatorNew(AllocationType type, std::size_t size, std::siz
     }
 }
 
-void* MemoryTracker::operatorNewNothrow(AllocationType type, std::size_t size,
-                                        std::size_t alignment, RequestOrigin origin) noexcept
-{
+void* MemoryTracker::operatorNewNothrow(AllocationType type, std::size_t size, std::size_t alignment,
+                                        RequestOrigin origin) noexcept {
     try {
         return operatorNew(type, size, alignment, origin);
     } catch (...) {
@@ -276,22 +258,19 @@ void* MemoryTracker::operatorNewNothrow(AllocationType type, std::size_t size,
     }
 }
 
-void MemoryTracker::operatorDelete(AllocationType type, void* address, RequestOrigin origin) noexcept
-{
+void MemoryTracker::operatorDelete(AllocationType type, void* address, RequestOrigin origin) noexcept {
     if (address != nullptr) {
         deallocate(nullptr, 0, nullptr, type, address, origin);
     }
 }
 
-void MemoryTracker::writeLeakReport()
-{
+void MemoryTracker::writeLeakReport() {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     writeLeakReportLocked();
 }
 
-void MemoryTracker::logLine(const char* format, ...)
-{
+void MemoryTracker::logLine(const char* format, ...) {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     std::va_list arguments;
@@ -301,44 +280,33 @@ void MemoryTracker::logLine(const char* format, ...)
     appendLogLine(lineBuffer_);
 }
 
-void MemoryTracker::lockForFork()
-{
-    mutex_.lock();
-}
+void MemoryTracker::lockForFork() { mutex_.lock(); }
 
-void MemoryTracker::unlockAfterFork()
-{
-    mutex_.unlock();
-}
+void MemoryTracker::unlockAfterFork() { mutex_.unlock(); }
 
-std::uint64_t MemoryTracker::allocationCount() const
-{
+std::uint64_t MemoryTracker::allocationCount() const {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     return allocationCounter_;
 }
 
-std::uint64_t MemoryTracker::ownAllocationCount() const
-{
+std::uint64_t MemoryTracker::ownAllocationCount() const {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     return ownAllocationCounter_;
 }
 
-bool MemoryTracker::owns(const void* address) const
-{
+bool MemoryTracker::owns(const void* address) const {
     const InternalScope scope;
     const std::lock_guard lock(mutex_);
     return findUnit(address) != nullptr;
 }
 
-int MemoryTracker::bucketOf(const void* reportedAddress)
-{
+int MemoryTracker::bucketOf(const void* reportedAddress) {
     return static_cast<int>((reinterpret_cast<std::uintptr_t>(reportedAddress) >> 4) & 0xFFF);
 }
 
-std::uint32_t MemoryTracker::unusedBytes(const AllocationUnit& unit)
-{
+std::uint32_t MemoryTracker::unusedBytes(const AllocationUnit& unit) {
     if (unit.reportedSize == 0) {
         return 0;
     }
@@ -355,14 +323,14 @@ std::uint32_t MemoryTracker::unusedBytes(const AllocationUnit& unit)
 }
 
 const char* MemoryTracker::trackNewBlock(const char* file, int line, const char* function,
-                                         AllocationType type, std::size_t size,
-                                         std::size_t alignment, RequestOrigin origin, void** block)
-{
+                                         AllocationType type, std::size_t size, std::size_t alignment,
+                                         RequestOrigin origin, void** block) {
     if (freeUnits_ == nullptr && !refillFreeUnits()) {
         return kUnitStorageFailure;
     }
     const std::size_t blockAlignment = effectiveAlignment(alignment);
-    const std::size_t alignmentSlack = blockAlignment > kMallocAlignment ? blockAlignment - kMallocAlignment : 0;
+    const std::size_t alignmentSlack =
+        blockAlignment > kMallocAlignment ? blockAlignment - kMallocAlignment : 0;
     const std::size_t overhead = 2 * kGuardBytes + alignmentSlack;
     if (size > kLargestBlock - overhead) {
         return kOutOfMemory;
@@ -404,8 +372,7 @@ const char* MemoryTracker::trackNewBlock(const char* file, int line, const char*
     return nullptr;
 }
 
-bool MemoryTracker::refillFreeUnits()
-{
+bool MemoryTracker::refillFreeUnits() {
     auto* const units = static_cast<AllocationUnit*>(std::calloc(kUnitsPerBlock, sizeof(AllocationUnit)));
     if (units == nullptr) {
         return false;
@@ -424,8 +391,7 @@ bool MemoryTracker::refillFreeUnits()
     return true;
 }
 
-MemoryTracker::AllocationUnit* MemoryTracker::findUnit(const void* reportedAddress) const
-{
+MemoryTracker::AllocationUnit* MemoryTracker::findUnit(const void* reportedAddress) const {
     for (AllocationUnit* unit = hashTable_[bucketOf(reportedAddress)]; unit != nullptr; unit = unit->next) {
         if (unit->reportedAddress == reportedAddress) {
             return unit;
@@ -434,8 +400,7 @@ MemoryTracker::AllocationUnit* MemoryTracker::findUnit(const void* reportedAddre
     return nullptr;
 }
 
-void MemoryTracker::unlinkUnit(AllocationUnit* unit)
-{
+void MemoryTracker::unlinkUnit(AllocationUnit* unit) {
     AllocationUnit*& bucket = hashTable_[bucketOf(unit->reportedAddress)];
     if (bucket == unit) {
         bucket = unit->next;
@@ -447,8 +412,7 @@ void MemoryTracker::unlinkUnit(AllocationUnit* unit)
     }
 }
 
-void MemoryTracker::freeReservoir()
-{
+void MemoryTracker::freeReservoir() {
     for (std::size_t i = 0; i < reservoirBlocks_; ++i) {
         std::free(reservoir_[i]);
     }
@@ -458,8 +422,7 @@ void MemoryTracker::freeReservoir()
     freeUnits_ = nullptr;
 }
 
-void MemoryTracker::appendLogLine(const char* text)
-{
+void MemoryTracker::appendLogLine(const char* text) {
     if (clearLogFlag_) {
         std::remove(memoryLogPath_);
         clearLogFlag_ = false;
@@ -472,15 +435,13 @@ void MemoryTracker::appendLogLine(const char* text)
     std::fclose(file);
 }
 
-void MemoryTracker::appendProblemLine(RequestOrigin origin, const char* text)
-{
+void MemoryTracker::appendProblemLine(RequestOrigin origin, const char* text) {
     if (origin == RequestOrigin::Own) {
         appendLogLine(text);
     }
 }
 
-void MemoryTracker::writeLeakReportLocked()
-{
+void MemoryTracker::writeLeakReportLocked() {
     std::FILE* const file = std::fopen(leakReportPath_, "w+b");
     if (file == nullptr) {
         return;
@@ -488,8 +449,8 @@ void MemoryTracker::writeLeakReportLocked()
     const std::tm local = platform::native::localTime(std::time(nullptr));
 
     std::fputs(kRuleLine, file);
-    std::fprintf(file, kTitleFormat, local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                 local.tm_hour, local.tm_min, local.tm_sec);
+    std::fprintf(file, kTitleFormat, local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour,
+                 local.tm_min, local.tm_sec);
     std::fputs(kRuleLine, file);
     std::fputs("\r\n\r\n", file);
     if (ownLiveUnitCount_ != 0) {
@@ -508,8 +469,7 @@ void MemoryTracker::writeLeakReportLocked()
     std::fclose(file);
 }
 
-void MemoryTracker::writeLeakTable(std::FILE* file) const
-{
+void MemoryTracker::writeLeakTable(std::FILE* file) const {
     for (const char* headerLine : kTableHeader) {
         std::fputs(headerLine, file);
     }
@@ -524,14 +484,13 @@ void MemoryTracker::writeLeakTable(std::FILE* file) const
             std::fprintf(file, kLeakRowFormat, unit->allocationNumber,
                          reinterpret_cast<std::uintptr_t>(unit->reportedAddress), unit->reportedSize,
                          reinterpret_cast<std::uintptr_t>(unit->actualAddress), unit->actualSize,
-                         unusedBytes(*unit), typeName(unit->allocationType),
-                         unit->breakOnDealloc ? 'Y' : 'N', unit->breakOnRealloc ? 'Y' : 'N', owner);
+                         unusedBytes(*unit), typeName(unit->allocationType), unit->breakOnDealloc ? 'Y' : 'N',
+                         unit->breakOnRealloc ? 'Y' : 'N', owner);
         }
     }
 }
 
-void* MemoryTracker::allocateUntracked(std::size_t size, std::size_t alignment)
-{
+void* MemoryTracker::allocateUntracked(std::size_t size, std::size_t alignment) {
     const std::size_t blockAlignment = effectiveAlignment(alignment);
     const std::size_t requested = size == 0 ? 1 : size;
     if (requested > std::numeric_limits<std::size_t>::max() - blockAlignment) {
@@ -555,8 +514,7 @@ void* MemoryTracker::allocateUntracked(std::size_t size, std::size_t alignment)
     return nullptr;
 }
 
-bool MemoryTracker::releaseUntracked(void* address)
-{
+bool MemoryTracker::releaseUntracked(void* address) {
     if (address == nullptr || untrackedCount_.load(std::memory_order_acquire) == 0) {
         return false;
     }

@@ -71,19 +71,16 @@ public:
     void release();
 
     // file, line and function name the owner; null names read "??". origin is whose code asks.
-    void* allocate(const char* file, int line, const char* function, AllocationType type,
-                   std::size_t size, std::size_t alignment = kDefaultAlignment,
-                   RequestOrigin origin = RequestOrigin::Own);
-    void deallocate(const char* file, int line, const char* function, AllocationType type,
-                    void* address, RequestOrigin origin = RequestOrigin::Own);
+    void* allocate(const char* file, int line, const char* function, AllocationType type, std::size_t size,
+                   std::size_t alignment = kDefaultAlignment, RequestOrigin origin = RequestOrigin::Own);
+    void deallocate(const char* file, int line, const char* function, AllocationType type, void* address,
+                    RequestOrigin origin = RequestOrigin::Own);
 
     // What the global operators do: size 0 becomes 1, a failed request runs the new-handler
     // and retries, and without a handler throws std::bad_alloc; null is ignored on delete.
-    void* operatorNew(AllocationType type, std::size_t size,
-                      std::size_t alignment = kDefaultAlignment,
+    void* operatorNew(AllocationType type, std::size_t size, std::size_t alignment = kDefaultAlignment,
                       RequestOrigin origin = RequestOrigin::Own);
-    void* operatorNewNothrow(AllocationType type, std::size_t size,
-                             std::size_t alignment = kDefaultAlignment,
+    void* operatorNewNothrow(AllocationType type, std::size_t size, std::size_t alignment = kDefaultAlignment,
                              RequestOrigin origin = RequestOrigin::Own) noexcept;
     void operatorDelete(AllocationType type, void* address,
                         RequestOrigin origin = RequestOrigin::Own) noexcept;
@@ -145,9 +142,8 @@ private:
     static int bucketOf(const void* reportedAddress);
     static std::uint32_t unusedBytes(const AllocationUnit& unit);
 
-    const char* trackNewBlock(const char* file, int line, const char* function,
-                              AllocationType type, std::size_t size, std::size_t alignment,
-                              RequestOrigin origin, void** block);
+    const char* trackNewBlock(const char* file, int line, const char* function, AllocationType type,
+                              std::size_t size, std::size_t alignment, RequestOrigin origin, void** block);
     bool refillFreeUnits();
     AllocationUnit* findUnit(const void* reportedAddress) const;
     void unlinkUnit(AllocationUnit* unit);

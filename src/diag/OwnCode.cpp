@@ -2,7 +2,4 @@
 
 #include "platform/Native.h"
 
-bool isOwnCode(const void* address)
-{
-    return platform::native::isOwnCode(address);
-}
+bool isOwnCode(const void* address) { return platform::native::isOwnCode(address); }

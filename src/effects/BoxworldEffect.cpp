@@ -146,7 +146,8 @@ void BoxworldEffect::drawStreaks(float progress, float fade) const {
             const float fk = static_cast<float>(k);
             Matrix3 slice;
             slice.setRotation(0.0f, 0.0f, 0.4f * fk + 18.0f * progress);
-            const float halfWidth = std::sin(0.03f * fk + 15.0f * progress + 0.2f * static_cast<float>(j)) * 0.0151f + 0.07f;
+            const float halfWidth =
+                std::sin(0.03f * fk + 15.0f * progress + 0.2f * static_cast<float>(j)) * 0.0151f + 0.07f;
             const Vector3 across = Vector3(halfWidth, 0.0f, 0.0f) * slice;
             const float alpha = (std::sin(0.7f * fk + 15.0f * progress) * 0.3f + 0.5f) * fade * 0.5f;
             glColor4f(0.7f * fade, 0.4f * fade, 0.2f * fade, alpha);

@@ -63,8 +63,8 @@ std::size_t pixelsReadInRows(int lastRow, int lastColumn) {
 }  // namespace
 
 DeathEffect::DeathEffect() {
-    const uint8_t* const terrainPixels = effectPicturePixels(
-        kEffectName, kTerrainPicture, pixelsReadInRows(kGridDepth - 2, kGridWidth - 2));
+    const uint8_t* const terrainPixels =
+        effectPicturePixels(kEffectName, kTerrainPicture, pixelsReadInRows(kGridDepth - 2, kGridWidth - 2));
     if (terrainPixels == nullptr) {
         return;
     }
@@ -288,8 +288,7 @@ void DeathEffect::drawParticles(float p, float fade) const {
         }
         GLState::disable(GLState::BLENDING);
         drawShadedCube(centre, kParticleLight, rotation, halfSize, 0.2f, 4.5f,
-                       packed::red(colour) * kByteToUnitParticle,
-                       packed::green(colour) * kByteToUnitParticle,
+                       packed::red(colour) * kByteToUnitParticle, packed::green(colour) * kByteToUnitParticle,
                        packed::blue(colour) * kByteToUnitParticle, fade);
     }
 }

@@ -58,8 +58,7 @@ constexpr ShadedFace kCubeFaces[kFaces] = {
 
 // Corner k has the signs of bits: x from bit 1, y from bit 2, z from bit 0.
 constexpr CornerSigns kWireCorners[8] = {
-    {-1, -1, -1}, {-1, -1, 1}, {1, -1, -1}, {1, -1, 1},
-    {-1, 1, -1},  {-1, 1, 1},  {1, 1, -1},  {1, 1, 1},
+    {-1, -1, -1}, {-1, -1, 1}, {1, -1, -1}, {1, -1, 1}, {-1, 1, -1}, {-1, 1, 1}, {1, 1, -1}, {1, 1, 1},
 };
 
 constexpr int kCubeCorners = 8;
@@ -140,8 +139,8 @@ void drawTexturedCube(const Vector3& centre, float halfSize, float textureRepeat
     glEnd();
 }
 
-void drawShadedSlab(const Vector3& base, const Vector3& lightDir, float unit, float minShade,
-                    float maxShade, float red, float green, float blue, float intensity) {
+void drawShadedSlab(const Vector3& base, const Vector3& lightDir, float unit, float minShade, float maxShade,
+                    float red, float green, float blue, float intensity) {
     const float halfWidth = unit * 4.0f * 0.5f;
     const float height = unit * 9.0f;
     const float halfDepth = unit * 0.5f;
@@ -157,9 +156,8 @@ void drawShadedSlab(const Vector3& base, const Vector3& lightDir, float unit, fl
     glEnd();
 }
 
-void drawShadedCube(const Vector3& centre, const Vector3& lightDir, const Matrix3& rotation,
-                    float halfSize, float minShade, float maxShade, float red, float green,
-                    float blue, float intensity) {
+void drawShadedCube(const Vector3& centre, const Vector3& lightDir, const Matrix3& rotation, float halfSize,
+                    float minShade, float maxShade, float red, float green, float blue, float intensity) {
     const Vector3 colour = Vector3(red, green, blue) * intensity;
     Vector3 corners[kCubeCorners];
     rotatedCorners(centre, rotation, halfSize, corners);
@@ -175,8 +173,8 @@ void drawShadedCube(const Vector3& centre, const Vector3& lightDir, const Matrix
     glEnd();
 }
 
-void drawWireCube(const Vector3& centre, const Matrix3& rotation, float halfSize, float red,
-                  float green, float blue, float alpha) {
+void drawWireCube(const Vector3& centre, const Matrix3& rotation, float halfSize, float red, float green,
+                  float blue, float alpha) {
     Vector3 corners[kCubeCorners];
     rotatedCorners(centre, rotation, halfSize, corners);
     glColor4f(red, green, blue, alpha);

@@ -13,17 +13,16 @@ void drawTexturedCube(const Vector3& centre, float halfSize, float textureRepeat
 
 // Box 4u wide, 9u high and u deep standing on the base point, each face lit by its normal
 // against lightDir, clamped to [minShade, maxShade] (maxShade wins when they cross).
-void drawShadedSlab(const Vector3& base, const Vector3& lightDir, float unit, float minShade,
-                    float maxShade, float red, float green, float blue, float intensity);
+void drawShadedSlab(const Vector3& base, const Vector3& lightDir, float unit, float minShade, float maxShade,
+                    float red, float green, float blue, float intensity);
 
 // Cube of corners centre + (+-h, +-h, +-h) * rotation, each face lit like the slab's.
-void drawShadedCube(const Vector3& centre, const Vector3& lightDir, const Matrix3& rotation,
-                    float halfSize, float minShade, float maxShade, float red, float green,
-                    float blue, float intensity);
+void drawShadedCube(const Vector3& centre, const Vector3& lightDir, const Matrix3& rotation, float halfSize,
+                    float minShade, float maxShade, float red, float green, float blue, float intensity);
 
 // The twelve edges of the same cube as lines, face by face, so every edge is drawn twice.
-void drawWireCube(const Vector3& centre, const Matrix3& rotation, float halfSize, float red,
-                  float green, float blue, float alpha);
+void drawWireCube(const Vector3& centre, const Matrix3& rotation, float halfSize, float red, float green,
+                  float blue, float alpha);
 
 // The light factor of one face: normal . lightDir clamped below by minShade, then above by
 // maxShade.

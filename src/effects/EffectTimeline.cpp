@@ -11,10 +11,7 @@
 #include "effects/SystemEffect.h"
 #include "effects/WormholeEffect.h"
 
-template <class EffectType>
-Effect* makeEffect() {
-    return new EffectType();
-}
+template <class EffectType> Effect* makeEffect() { return new EffectType(); }
 
 template Effect* makeEffect<IdeaEffect>();
 template Effect* makeEffect<PalikkaEffect>();

@@ -28,17 +28,18 @@ struct TimelineEffect {
 
 // Defined in EffectTimeline.cpp for the eight effects below, so that this table needs only
 // their names.
-template <class EffectType>
-Effect* makeEffect();
+template <class EffectType> Effect* makeEffect();
 
 // The timeline, in the order the effects are constructed and registered: the idea effect is
 // the first to draw random numbers.
 inline constexpr TimelineEffect kTimeline[] = {
     {"idea", 0, 28000, "Idea", looks::kIdeaFade, nullptr, makeEffect<IdeaEffect>},
     {"palikka", 28000, 57000, "Birth", looks::kPalikkaFade, nullptr, makeEffect<PalikkaEffect>},
-    {"boxworld", 57000, 85000, "Experience", looks::kBoxworldFade, &looks::kBoxworldGlow, makeEffect<BoxworldEffect>},
+    {"boxworld", 57000, 85000, "Experience", looks::kBoxworldFade, &looks::kBoxworldGlow,
+     makeEffect<BoxworldEffect>},
     {"system", 85000, 101000, "Structure", looks::kSystemFade, &looks::kSystemGlow, makeEffect<SystemEffect>},
-    {"wormhole", 101300, 129500, "Light", looks::kWormholeFade, &looks::kWormholeGlow, makeEffect<WormholeEffect>},
+    {"wormhole", 101300, 129500, "Light", looks::kWormholeFade, &looks::kWormholeGlow,
+     makeEffect<WormholeEffect>},
     {"paths", 129500, 154000, "Purpose", looks::kPathsFade, &looks::kPathsGlow, makeEffect<PathsEffect>},
     {"death", 154000, 172000, "Death", looks::kDeathFade, &looks::kDeathGlow, makeEffect<DeathEffect>},
     {"life", 172000, 196000, "Life", looks::kLifeFade, &looks::kLifeGlow, makeEffect<LifeEffect>},

@@ -47,8 +47,7 @@ constexpr float kWireAlpha = 0.1f;
 float signedFraction() { return static_cast<float>(kovaroRand() % 10000) * 0.0001f - 0.5f; }
 
 // The first draw goes to z, the second to y, the third to x.
-template <typename Draw>
-Vector3 randomVector(Draw draw) {
+template <typename Draw> Vector3 randomVector(Draw draw) {
     const float z = draw();
     const float y = draw();
     const float x = draw();
@@ -113,8 +112,8 @@ void IdeaEffect::buildTerrain(const uint8_t* terrainPicture) {
     vertices.resize(static_cast<size_t>(kGridWidth) * kGridDepth);
     const float stepX = kTerrainSide / static_cast<float>(kGridWidth);
     const float stepZ = kTerrainSide / static_cast<float>(kGridDepth);
-    const float rim = std::sqrt(static_cast<float>((kGridWidth / 2) * (kGridWidth / 2) +
-                                                   (kGridDepth / 2) * (kGridDepth / 2)));
+    const float rim = std::sqrt(
+        static_cast<float>((kGridWidth / 2) * (kGridWidth / 2) + (kGridDepth / 2) * (kGridDepth / 2)));
     for (int i = 0; i < kGridDepth; ++i) {
         for (int j = 0; j < kGridWidth; ++j) {
             const int di = i - kGridDepth / 2;
@@ -122,10 +121,11 @@ void IdeaEffect::buildTerrain(const uint8_t* terrainPicture) {
             const float distance = std::sqrt(static_cast<float>(di * di + dj * dj));
             const float fi = static_cast<float>(i);
             const float fj = static_cast<float>(j);
-            const float swell = 0.06f * (std::cos(0.75f * fj + 0.3f * fi) + std::sin(-0.55f * fj) +
-                                         std::cos(0.6f * fi)) + 0.3f;
-            vertices[static_cast<size_t>(i * kGridWidth + j)].position =
-                Vector3(kTerrainEdge + fj * stepX, (1.0f - distance / rim) * swell, kTerrainEdge + fi * stepZ);
+            const float swell =
+                0.06f * (std::cos(0.75f * fj + 0.3f * fi) + std::sin(-0.55f * fj) + std::cos(0.6f * fi)) +
+                0.3f;
+            vertices[static_cast<size_t>(i * kGridWidth + j)].position = Vector3(
+                kTerrainEdge + fj * stepX, (1.0f - distance / rim) * swell, kTerrainEdge + fi * stepZ);
         }
     }
 
@@ -134,12 +134,15 @@ void IdeaEffect::buildTerrain(const uint8_t* terrainPicture) {
     faceColour.resize(static_cast<size_t>(faceCount));
     faceShade.resize(static_cast<size_t>(faceCount));
     faceLight.resize(static_cast<size_t>(faceCount));
-    auto vertexAt = [this](int row, int column) { return &vertices[static_cast<size_t>(row * kGridWidth + column)]; };
+    auto vertexAt = [this](int row, int column) {
+        return &vertices[static_cast<size_t>(row * kGridWidth + column)];
+    };
     for (int i = 0; i < kGridDepth - 1; ++i) {
         for (int j = 0; j < kGridWidth - 1; ++j) {
             const size_t q = static_cast<size_t>(i * (kGridWidth - 1) + j);
             faces[2 * q] = MeshFace{vertexAt(i, j), vertexAt(i, j + 1), vertexAt(i + 1, j), Vector3()};
-            faces[2 * q + 1] = MeshFace{vertexAt(i, j + 1), vertexAt(i + 1, j + 1), vertexAt(i + 1, j), Vector3()};
+            faces[2 * q + 1] =
+                MeshFace{vertexAt(i, j + 1), vertexAt(i + 1, j + 1), vertexAt(i + 1, j), Vector3()};
             const uint32_t colour = packedPixel(terrainPicture, (i % 256) * kPictureRow + (j % 256));
             faceColour[2 * q] = colour;
             faceColour[2 * q + 1] = colour;
@@ -260,6 +263,7 @@ void IdeaEffect::drawParticle(const Particle& particle, float t, uint32_t colour
     } else {
         GLState::enable(GLState::BLENDING);
         GLState::disable(GLState::DEPTH_MASK);
-        drawWireCube(position, spin, kWireHalfSize * localFade, 1.0f, 1.0f, 1.0f, kWireAlpha * localFade * fade);
+        drawWireCube(position, spin, kWireHalfSize * localFade, 1.0f, 1.0f, 1.0f,
+                     kWireAlpha * localFade * fade);
     }
 }

@@ -21,8 +21,7 @@ Vector3 moveOf(int direction, float step) {
 }
 
 bool insideBound(const Vector3& v, float bound) {
-    return v.x >= -bound && v.x <= bound && v.y >= -bound && v.y <= bound && v.z >= -bound &&
-           v.z <= bound;
+    return v.x >= -bound && v.x <= bound && v.y >= -bound && v.y <= bound && v.z >= -bound && v.z <= bound;
 }
 
 }  // namespace

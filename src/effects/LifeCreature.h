@@ -12,9 +12,9 @@ public:
     // Where the creature is at the effect's progress and how it looks there.
     struct Pose {
         Vector3 position;
-        float scale = 1.0f;   // the line shape's size; 1 for the cube
-        bool asLines = false; // false: flying in as a cube
-        float lineShare = 0.0f; // 0 to 1 along the way out; the lines' alpha grows with its square
+        float scale = 1.0f;      // the line shape's size; 1 for the cube
+        bool asLines = false;    // false: flying in as a cube
+        float lineShare = 0.0f;  // 0 to 1 along the way out; the lines' alpha grows with its square
     };
 
     LifeCreature() = default;

@@ -66,8 +66,8 @@ Vector3 scaled(const Vector3& v, float sx, float sy, float sz) {
 
 void placeCamera(float p) {
     glLoadIdentity();
-    gluLookAt((1.0f - p) * 3.0f + 6.0f, (p * 5.0f + 1.0f) * p + 3.4f, p * 14.5f - 9.0f, 0.0,
-              p * p * 3.0f, 0.0, 0.0, 1.0, 0.0);
+    gluLookAt((1.0f - p) * 3.0f + 6.0f, (p * 5.0f + 1.0f) * p + 3.4f, p * 14.5f - 9.0f, 0.0, p * p * 3.0f,
+              0.0, 0.0, 1.0, 0.0);
 }
 
 }  // namespace
@@ -121,7 +121,8 @@ float LifeEffect::terrainHeight(int row, int column) {
     const float halfWidth = static_cast<float>(kGridWidth / 2);
     const float halfDepth = static_cast<float>(kGridDepth / 2);
     const float radius = std::sqrt(halfWidth * halfWidth + halfDepth * halfDepth);
-    const float hills = 0.2f * (std::cos(0.4f * j + 0.5f * i) + std::sin(0.34f * j) + std::cos(0.51f * i)) + 0.4f;
+    const float hills =
+        0.2f * (std::cos(0.4f * j + 0.5f * i) + std::sin(0.34f * j) + std::cos(0.51f * i)) + 0.4f;
     return (1.0f - d / radius) * hills;
 }
 
@@ -260,8 +261,7 @@ void LifeEffect::drawCreatureLayer(float p, float fade) const {
     }
 }
 
-void LifeEffect::drawCreature(const LifeCreature& creature, float p, float fade,
-                              uint32_t colour) const {
+void LifeEffect::drawCreature(const LifeCreature& creature, float p, float fade, uint32_t colour) const {
     LifeCreature::Pose pose;
     if (!creature.place(p, pose)) {
         return;
@@ -276,8 +276,8 @@ void LifeEffect::drawCreature(const LifeCreature& creature, float p, float fade,
 
     if (!pose.asLines) {
         GLState::disable(GLState::BLENDING);
-        drawShadedCube(pose.position, kCubeLight, rotation, pose.scale * kCubeHalfSize, 0.5f, 4.5f,
-                       red, green, blue, fade);
+        drawShadedCube(pose.position, kCubeLight, rotation, pose.scale * kCubeHalfSize, 0.5f, 4.5f, red,
+                       green, blue, fade);
         return;
     }
     // Lines blend with the additive function the cache holds from the previous frame's

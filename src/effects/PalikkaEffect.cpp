@@ -158,7 +158,8 @@ void PalikkaEffect::drawWall(float progress, float fade) const {
             tumble.setRotation(static_cast<float>(c * 0.15 + s16), static_cast<float>(r * 0.2 - s11), spin);
             const float size = static_cast<float>(
                 (std::sin(c * 0.1 + pulse + r * 0.2) + std::cos(c * 0.3 + s17)) * 0.006 + 0.012);
-            drawShadedCube(Vector3(colX, rowY, 0.0f), lightDir, tumble, size, 0.5f, 2.0f, red, green, blue, fade);
+            drawShadedCube(Vector3(colX, rowY, 0.0f), lightDir, tumble, size, 0.5f, 2.0f, red, green, blue,
+                           fade);
             colX += kColumnStep;
         }
     }

@@ -46,7 +46,9 @@ private:
         float wave;  // progress * 16
     };
 
-    static std::size_t cellIndex(int row, int column) { return static_cast<std::size_t>(row * kColumns + column); }
+    static std::size_t cellIndex(int row, int column) {
+        return static_cast<std::size_t>(row * kColumns + column);
+    }
     static Scroll scrollAt(float progress);
     TexelCoordinates texelAt(std::size_t cell, const Scroll& scroll) const;
     void buildTables();

@@ -42,8 +42,7 @@ Vector3 drawVector() {
 
 Vector3 drawPosition() {
     const Vector3 fractions = drawVector();
-    return Vector3((fractions.x - 0.5f) * 2.0f, (fractions.y - 0.5f) * 2.0f,
-                   (fractions.z - 0.5f) * 2.0f);
+    return Vector3((fractions.x - 0.5f) * 2.0f, (fractions.y - 0.5f) * 2.0f, (fractions.z - 0.5f) * 2.0f);
 }
 
 Vector3 drawAngles() { return drawVector() * kFullTurn; }
@@ -58,8 +57,7 @@ Matrix3 tangentTurn(const Vector3& spin, float progress) {
 }  // namespace
 
 PathsEffect::PathsEffect() {
-    const uint8_t* const pixels =
-        effectPicturePixels(kEffectName, kPicture, kColourOffset + kSampleCapacity);
+    const uint8_t* const pixels = effectPicturePixels(kEffectName, kPicture, kColourOffset + kSampleCapacity);
     if (pixels == nullptr) {
         return;
     }
@@ -150,28 +148,25 @@ void PathsEffect::drawScene(float progress, float fade) {
     drawCentreCubes(light, lastRotation, progress, fade);
 }
 
-void PathsEffect::drawTinyCubes(const Vector3& light, float p, float fade,
-                                Matrix3& lastRotation) const {
+void PathsEffect::drawTinyCubes(const Vector3& light, float p, float fade, Matrix3& lastRotation) const {
     for (int k = 0; k < kCubeCount; ++k) {
         const float fk = static_cast<float>(k);
         lastRotation.setRotation(15.0f * p + 0.2f * fk, 12.0f * p - 0.03f * fk, 11.0f * p);
         const uint32_t colour = sampleColour[k];
-        drawShadedCube(samples[k], light, lastRotation, cubeHalfSize(k, p), kCubeMinShade,
-                       kCubeMaxShade, packed::red(colour) * kByteToUnit,
-                       packed::green(colour) * kByteToUnit, packed::blue(colour) * kByteToUnit,
-                       fade);
+        drawShadedCube(samples[k], light, lastRotation, cubeHalfSize(k, p), kCubeMinShade, kCubeMaxShade,
+                       packed::red(colour) * kByteToUnit, packed::green(colour) * kByteToUnit,
+                       packed::blue(colour) * kByteToUnit, fade);
     }
 }
 
-void PathsEffect::drawCentreCubes(const Vector3& light, const Matrix3& rotation, float p,
-                                  float fade) const {
+void PathsEffect::drawCentreCubes(const Vector3& light, const Matrix3& rotation, float p, float fade) const {
     const float wobble = 0.6f * std::cos(17.0f * p);
     const Vector3 centre;
     for (int j = 0; j < kCentreCubeCount; ++j) {
         const float fj = static_cast<float>(j);
         // The turns accumulate: cube j is turned by j + 1 steps.
         glRotatef(10.0f, 1.0f, wobble, 0.0f);
-        drawShadedCube(centre, light, rotation, 0.0041f * fj * fj + 0.04f, kCentreMinShade,
-                       kCentreMaxShade, 0.2f, 0.7f, 0.7f, (1.0f - 0.09f * fj) * fade);
+        drawShadedCube(centre, light, rotation, 0.0041f * fj * fj + 0.04f, kCentreMinShade, kCentreMaxShade,
+                       0.2f, 0.7f, 0.7f, (1.0f - 0.09f * fj) * fade);
     }
 }

@@ -44,8 +44,7 @@ public:
 private:
     void buildKnots();
     void drawTinyCubes(const Vector3& light, float progress, float fade, Matrix3& lastRotation) const;
-    void drawCentreCubes(const Vector3& light, const Matrix3& rotation, float progress,
-                         float fade) const;
+    void drawCentreCubes(const Vector3& light, const Matrix3& rotation, float progress, float fade) const;
 
     int knotCount = kKnotCount;
     int samplesPerSegment = kSamplesPerSegment;

@@ -119,8 +119,7 @@ void logEffectProblem(const char* effectName, const char* problem) {
 
 }  // namespace
 
-float effectFade(float progress, float fadeInEnd, float fadeInSlope, float fadeOutStart,
-                 float fadeOutSlope) {
+float effectFade(float progress, float fadeInEnd, float fadeInSlope, float fadeOutStart, float fadeOutSlope) {
     float fade = 1.0f;
     if (progress > 0.0f && progress < fadeInEnd) {
         fade = progress * fadeInSlope;
@@ -186,11 +185,9 @@ void drawEffectWord(float progress, float fade, const char* word) {
     drawTimedWord(kWordLeft, kWordTop, progress, kWordBaseSize, kWordStart, kWordEnd, fade, word);
 }
 
-const uint8_t* effectPicturePixels(const char* effectName, const char* textureName,
-                                   std::size_t pixelsRead) {
+const uint8_t* effectPicturePixels(const char* effectName, const char* textureName, std::size_t pixelsRead) {
     char problem[kMessageSize] = {};
-    Texture* const texture =
-        gTextureManager != nullptr ? gTextureManager->getTexture(textureName) : nullptr;
+    Texture* const texture = gTextureManager != nullptr ? gTextureManager->getTexture(textureName) : nullptr;
     if (texture == nullptr || texture->getPixels() == nullptr) {
         std::snprintf(problem, sizeof problem, "picture \"%s\" is not loaded", textureName);
         logEffectProblem(effectName, problem);
@@ -209,11 +206,10 @@ const uint8_t* effectPicturePixels(const char* effectName, const char* textureNa
     const std::size_t available = static_cast<std::size_t>(width) * height;
     if (available < pixelsRead) {
         std::snprintf(problem, sizeof problem,
-                      "picture \"%s\" is %u x %u, needs at least %zu pixels in rows of %u",
-                      textureName, width, height, pixelsRead, PictureRequirements::kEffectRowLength);
+                      "picture \"%s\" is %u x %u, needs at least %zu pixels in rows of %u", textureName,
+                      width, height, pixelsRead, PictureRequirements::kEffectRowLength);
         logEffectProblem(effectName, problem);
         return nullptr;
     }
     return texture->getPixels();
 }
-

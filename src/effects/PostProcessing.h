@@ -16,8 +16,7 @@ struct FadeParameters {
 };
 
 // 1 in the middle of the window, a ramp up to fadeInEnd and a ramp down after fadeOutStart.
-float effectFade(float progress, float fadeInEnd, float fadeInSlope, float fadeOutStart,
-                 float fadeOutSlope);
+float effectFade(float progress, float fadeInEnd, float fadeInSlope, float fadeOutStart, float fadeOutSlope);
 float effectFade(float progress, const FadeParameters& parameters);
 
 // (time - start) / (end - start): 0 < progress < 1 while the frame loop runs the effect.
@@ -69,8 +68,7 @@ void drawEffectWord(float progress, float fade, const char* word);
 // The pixels of a picture an effect reads at construction (pixelsRead of them, counted in rows
 // of 256), or null after one red log line that names the picture and the size it needs when
 // the picture is missing or too small. The effect then builds nothing and refuses to start.
-const uint8_t* effectPicturePixels(const char* effectName, const char* textureName,
-                                   std::size_t pixelsRead);
+const uint8_t* effectPicturePixels(const char* effectName, const char* textureName, std::size_t pixelsRead);
 
 // Each effect's fade and glow; effects/EffectTimeline.h gives each effect its own.
 namespace looks {
@@ -85,18 +83,18 @@ inline constexpr FadeParameters kPathsFade{0.01f, 100.0f, 0.98f, 50.00005f};
 inline constexpr FadeParameters kDeathFade{0.1f, 10.0f, 0.9f, 9.999998f};
 inline constexpr FadeParameters kLifeFade = kStandardFade;
 
-inline constexpr GlowSettings kBoxworldGlow{"render0", 256, "render64", 64, 8.0f, 0.04f,
-                                            BlurBlend::InheritedAdditive, false};
-inline constexpr GlowSettings kSystemGlow{"render0", 256, "render64", 64, 4.0f, 0.1f,
-                                          BlurBlend::SetByScene, false};
-inline constexpr GlowSettings kWormholeGlow{"render512_0", 512, "render64", 64, 16.0f, 0.045f,
+inline constexpr GlowSettings kBoxworldGlow{
+    "render0", 256, "render64", 64, 8.0f, 0.04f, BlurBlend::InheritedAdditive, false};
+inline constexpr GlowSettings kSystemGlow{"render0", 256, "render64", 64, 4.0f, 0.1f, BlurBlend::SetByScene,
+                                          false};
+inline constexpr GlowSettings kWormholeGlow{"render512_0",         512,  "render64", 64, 16.0f, 0.045f,
                                             BlurBlend::SetByScene, false};
-inline constexpr GlowSettings kPathsGlow{"render0", 256, "render64", 64, 8.0f, 0.04f,
-                                         BlurBlend::SetByScene, true};
-inline constexpr GlowSettings kDeathGlow{"render512_0", 512, "render128", 128, 4.0f, 0.1f,
-                                         BlurBlend::SetByScene, false};
+inline constexpr GlowSettings kPathsGlow{"render0", 256, "render64", 64, 8.0f, 0.04f, BlurBlend::SetByScene,
+                                         true};
+inline constexpr GlowSettings kDeathGlow{"render512_0", 512,  "render128",           128,
+                                         4.0f,          0.1f, BlurBlend::SetByScene, false};
 // The life effect captures only its second scene layer: it overrides drawCaptureScene.
-inline constexpr GlowSettings kLifeGlow{"render0", 256, "render64", 64, 8.0f, 0.04f,
-                                        BlurBlend::InheritedAdditive, false};
+inline constexpr GlowSettings kLifeGlow{
+    "render0", 256, "render64", 64, 8.0f, 0.04f, BlurBlend::InheritedAdditive, false};
 
 }  // namespace looks

@@ -37,7 +37,8 @@ float channel(uint32_t packed, int shift) { return static_cast<float>((packed >>
 }  // namespace
 
 SystemEffect::SystemEffect() {
-    const uint8_t* const picture = effectPicturePixels(kName, kColourPicture, kFirstColourPixel + kPointCount);
+    const uint8_t* const picture =
+        effectPicturePixels(kName, kColourPicture, kFirstColourPixel + kPointCount);
     if (picture == nullptr) {
         return;
     }

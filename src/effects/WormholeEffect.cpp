@@ -82,8 +82,8 @@ void WormholeEffect::buildParticles() {
         const float a = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
         const float b = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
         const float c = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
-        particles[n] = Vector3((c - 0.5f) * kParticleSpread, (b - 0.5f) * kParticleSpread,
-                               (a - 0.6f) * kParticleSpread);
+        particles[n] =
+            Vector3((c - 0.5f) * kParticleSpread, (b - 0.5f) * kParticleSpread, (a - 0.6f) * kParticleSpread);
     }
 }
 
@@ -107,8 +107,7 @@ int WormholeEffect::gridColourIndex(int row, int column, float progress) const {
 }
 
 float WormholeEffect::gridCubeHalfSize(int row, int column, float progress) {
-    return std::cos(0.3f * static_cast<float>(column) + 0.5f * static_cast<float>(row) +
-                    11.0f * progress) *
+    return std::cos(0.3f * static_cast<float>(column) + 0.5f * static_cast<float>(row) + 11.0f * progress) *
                0.0064f +
            0.02f;
 }
@@ -153,9 +152,8 @@ void WormholeEffect::drawGridCubes(const Vector3& light, float p, float fade) co
             const uint32_t colour = pictureCopy[gridColourIndex(row, column, p)];
             // Darker towards the throat; the cubes next to it turn black.
             const float depthShade = 2.4f - 2.0f * centre.z;
-            drawShadedCube(centre, light, rotation, gridCubeHalfSize(row, column, p),
-                           kGridMinShade, kMaxShade,
-                           packed::red(colour) * kByteToUnit * depthShade,
+            drawShadedCube(centre, light, rotation, gridCubeHalfSize(row, column, p), kGridMinShade,
+                           kMaxShade, packed::red(colour) * kByteToUnit * depthShade,
                            packed::green(colour) * kByteToUnit * depthShade,
                            packed::blue(colour) * kByteToUnit * depthShade, fade);
         }
@@ -174,8 +172,8 @@ void WormholeEffect::drawRays(float p, float fade) const {
         glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
         glVertex3f(0.0f, 0.0f, 2.0f);
         turn.setRotation(0.0f, 0.0f, 0.4f * fk + 11.0f * p);
-        const Vector3 base(std::cos(0.3f * fk + 16.0f * p) * 0.25f,
-                           std::sin(0.2f * fk + 11.0f * p) * 0.25f, -3.0f);
+        const Vector3 base(std::cos(0.3f * fk + 16.0f * p) * 0.25f, std::sin(0.2f * fk + 11.0f * p) * 0.25f,
+                           -3.0f);
         const Vector3 corner1 = base + Vector3(0.1f, 0.0f, 0.0f) * turn;
         const Vector3 corner2 = base + Vector3(-0.1f, 0.0f, 0.0f) * turn;
         glColor4f(0.2f, 0.4f, 0.7f, alpha);
@@ -194,9 +192,8 @@ void WormholeEffect::drawParticles(const Vector3& light, float p, float fade) co
         const float fn = static_cast<float>(n);
         const uint32_t colour = pictureCopy[kParticleColourOffset + n];
         rotation.setRotation(4.0f * (fn + p), fn + 7.0f * p, 11.0f * p);
-        drawShadedCube(particles[n], light, rotation, particleHalfSize(n), kParticleMinShade,
-                       kMaxShade, packed::red(colour) * kByteToUnit,
-                       packed::green(colour) * kByteToUnit, packed::blue(colour) * kByteToUnit,
-                       fade);
+        drawShadedCube(particles[n], light, rotation, particleHalfSize(n), kParticleMinShade, kMaxShade,
+                       packed::red(colour) * kByteToUnit, packed::green(colour) * kByteToUnit,
+                       packed::blue(colour) * kByteToUnit, fade);
     }
 }

@@ -148,7 +148,9 @@ struct TexParameter {
     unsigned target, name;
     float value;
     bool integer;
-    void run(LayerContext& layer, const CommandSource&) const { layer.texParameter(target, name, value, integer); }
+    void run(LayerContext& layer, const CommandSource&) const {
+        layer.texParameter(target, name, value, integer);
+    }
 };
 
 // Only ever recorded: run at once, the entry point passes the caller's pixels.
@@ -178,12 +180,13 @@ struct CallList {
 
 }  // namespace command
 
-using Command = std::variant<command::Begin, command::End, command::Vertex, command::Colour, command::TexCoord,
-                             command::MatrixMode, command::LoadIdentity, command::PushMatrix, command::PopMatrix,
-                             command::MultiplyMatrix, command::Viewport, command::Enable, command::Disable,
-                             command::BlendFunc, command::DepthFunc, command::DepthMask, command::ColorMask,
-                             command::ShadeModel, command::Hint, command::LineWidth, command::Clear,
-                             command::ClearColor, command::ClearDepth, command::BindTexture, command::TexParameter,
-                             command::TexImage2D, command::CopyTexImage2D, command::CallList>;
+using Command =
+    std::variant<command::Begin, command::End, command::Vertex, command::Colour, command::TexCoord,
+                 command::MatrixMode, command::LoadIdentity, command::PushMatrix, command::PopMatrix,
+                 command::MultiplyMatrix, command::Viewport, command::Enable, command::Disable,
+                 command::BlendFunc, command::DepthFunc, command::DepthMask, command::ColorMask,
+                 command::ShadeModel, command::Hint, command::LineWidth, command::Clear, command::ClearColor,
+                 command::ClearDepth, command::BindTexture, command::TexParameter, command::TexImage2D,
+                 command::CopyTexImage2D, command::CallList>;
 
 }  // namespace fixedgl

@@ -33,8 +33,7 @@ public:
 
     // Keeps the call in the open list, if there is one; true when it must not also run now
     // (GL_COMPILE). The command is only made while a list is open: immediate mode pays one test.
-    template <class Call>
-    bool keptOnly(const Call& call) {
+    template <class Call> bool keptOnly(const Call& call) {
         if (open_ == 0) {
             return false;
         }

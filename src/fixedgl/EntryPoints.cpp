@@ -35,8 +35,7 @@ Layer* currentLayer = nullptr;
 
 // Keeps the call in the list being compiled, and runs it unless the list only keeps it
 // (GL_COMPILE); nothing without a context.
-template <class Call>
-void perform(const Call& call) {
+template <class Call> void perform(const Call& call) {
     Layer* const layer = currentLayer;
     if (layer != nullptr && !layer->lists.keptOnly(call)) {
         call.run(layer->context, layer->atOnce());
@@ -183,7 +182,9 @@ void fglDeleteTextures(int count, const unsigned int* names) {
     }
 }
 
-void fglBindTexture(unsigned int target, unsigned int texture) { perform(command::BindTexture{target, texture}); }
+void fglBindTexture(unsigned int target, unsigned int texture) {
+    perform(command::BindTexture{target, texture});
+}
 
 void fglTexParameterf(unsigned int target, unsigned int name, float value) {
     perform(command::TexParameter{target, name, value, false});
@@ -202,7 +203,8 @@ void fglTexImage2D(unsigned int target, int level, int internalFormat, int width
     }
     if (layer->lists.recording()) {
         const size_t size = layer->context.pixelBytes(width, height, format);
-        const uint32_t kept = pixels == nullptr ? command::TexImage2D::kNoPixels : layer->lists.keepBytes(pixels, size);
+        const uint32_t kept =
+            pixels == nullptr ? command::TexImage2D::kNoPixels : layer->lists.keepBytes(pixels, size);
         const command::TexImage2D call{target, level, internalFormat, width, height, format, type, kept};
         if (layer->lists.keptOnly(call)) {
             return;
@@ -224,13 +226,16 @@ void fglPixelStorei(unsigned int name, int value) {
     }
 }
 
-void fglReadPixels(int x, int y, int width, int height, unsigned int format, unsigned int type, void* pixels) {
+void fglReadPixels(int x, int y, int width, int height, unsigned int format, unsigned int type,
+                   void* pixels) {
     if (currentLayer != nullptr) {
         currentLayer->context.readPixels(x, y, width, height, format, type, pixels);
     }
 }
 
-unsigned int fglGenLists(int range) { return currentLayer != nullptr ? currentLayer->lists.generate(range) : 0; }
+unsigned int fglGenLists(int range) {
+    return currentLayer != nullptr ? currentLayer->lists.generate(range) : 0;
+}
 
 void fglDeleteLists(unsigned int list, int range) {
     if (currentLayer != nullptr) {
@@ -262,8 +267,8 @@ void fgluPerspective(double fovy, double aspect, double zNear, double zFar) {
     }
 }
 
-void fgluLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ, double upX,
-                double upY, double upZ) {
+void fgluLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ,
+                double upX, double upY, double upZ) {
     if (currentLayer != nullptr) {
         const fixedgl::LookAt view =
             fixedgl::lookAtMatrices(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);

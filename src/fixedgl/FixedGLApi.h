@@ -58,13 +58,12 @@ void fglDeleteTextures(int count, const unsigned int* names);
 void fglBindTexture(unsigned int target, unsigned int texture);
 void fglTexParameterf(unsigned int target, unsigned int name, float value);
 void fglTexParameteri(unsigned int target, unsigned int name, int value);
-void fglTexImage2D(unsigned int target, int level, int internalFormat, int width, int height,
-                   int border, unsigned int format, unsigned int type, const void* pixels);
-void fglCopyTexImage2D(unsigned int target, int level, unsigned int internalFormat, int x, int y,
-                       int width, int height, int border);
+void fglTexImage2D(unsigned int target, int level, int internalFormat, int width, int height, int border,
+                   unsigned int format, unsigned int type, const void* pixels);
+void fglCopyTexImage2D(unsigned int target, int level, unsigned int internalFormat, int x, int y, int width,
+                       int height, int border);
 void fglPixelStorei(unsigned int name, int value);
-void fglReadPixels(int x, int y, int width, int height, unsigned int format, unsigned int type,
-                   void* pixels);
+void fglReadPixels(int x, int y, int width, int height, unsigned int format, unsigned int type, void* pixels);
 
 unsigned int fglGenLists(int range);
 void fglDeleteLists(unsigned int list, int range);
@@ -75,10 +74,10 @@ void fglCallList(unsigned int list);
 const unsigned char* fglGetString(unsigned int name);
 
 void fgluPerspective(double fovy, double aspect, double zNear, double zFar);
-void fgluLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
-                double centreZ, double upX, double upY, double upZ);
-int fgluBuild2DMipmaps(unsigned int target, int components, int width, int height,
-                       unsigned int format, unsigned int type, const void* pixels);
+void fgluLookAt(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ,
+                double upX, double upY, double upZ);
+int fgluBuild2DMipmaps(unsigned int target, int components, int width, int height, unsigned int format,
+                       unsigned int type, const void* pixels);
 
 #ifdef __cplusplus
 }

@@ -32,17 +32,17 @@ Matrix4 perspectiveMatrix(double fovyDegrees, double aspect, double zNear, doubl
         return Matrix4::identity();  // GLU multiplies nothing for a degenerate frustum
     }
     const double cotangent = std::cos(halfAngle) / sine;
-    const double columns[16] = {cotangent / aspect, 0, 0, 0,
-                                0, cotangent, 0, 0,
-                                0, 0, -(zFar + zNear) / depth, -1,
-                                0, 0, -2.0 * zNear * zFar / depth, 0};
+    const double columns[16] = {
+        cotangent / aspect,          0, 0, 0, 0, cotangent, 0, 0, 0, 0, -(zFar + zNear) / depth, -1, 0, 0,
+        -2.0 * zNear * zFar / depth, 0};
     return Matrix4::fromColumnMajor(columns);
 }
 
-LookAt lookAtMatrices(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
-                      double centreZ, double upX, double upY, double upZ) {
-    const Direction forward = normalised({static_cast<float>(centreX - eyeX), static_cast<float>(centreY - eyeY),
-                                          static_cast<float>(centreZ - eyeZ)});
+LookAt lookAtMatrices(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ,
+                      double upX, double upY, double upZ) {
+    const Direction forward =
+        normalised({static_cast<float>(centreX - eyeX), static_cast<float>(centreY - eyeY),
+                    static_cast<float>(centreZ - eyeZ)});
     const Direction givenUp{static_cast<float>(upX), static_cast<float>(upY), static_cast<float>(upZ)};
     const Direction side = normalised(cross(forward, givenUp));
     const Direction up = cross(side, forward);

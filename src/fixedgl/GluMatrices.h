@@ -13,7 +13,7 @@ struct LookAt {
 };
 
 Matrix4 perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar);
-LookAt lookAtMatrices(double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
-                      double centreZ, double upX, double upY, double upZ);
+LookAt lookAtMatrices(double eyeX, double eyeY, double eyeZ, double centreX, double centreY, double centreZ,
+                      double upX, double upY, double upZ);
 
 }  // namespace fixedgl

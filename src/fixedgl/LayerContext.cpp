@@ -202,8 +202,8 @@ void LayerContext::emitSegment(const Vertex* ends) {
         return;
     }
     Vertex quad[LineExpander::kCorners];
-    if (LineExpander::expand(ends[0], ends[1], viewport_, state_.lineWidth, state_.lineSmooth, state_.flatShading,
-                             quad) == 0) {
+    if (LineExpander::expand(ends[0], ends[1], viewport_, state_.lineWidth, state_.lineSmooth,
+                             state_.flatShading, quad) == 0) {
         return;
     }
     // Indexed as quads are: four vertices, not six.

@@ -65,7 +65,8 @@ public:
     void texParameter(GLenum target, GLenum name, float value, bool integer);
     void texImage2D(GLenum target, int level, int internalFormat, int width, int height, GLenum format,
                     GLenum type, const void* pixels);
-    void copyTexImage2D(GLenum target, int level, unsigned internalFormat, int x, int y, int width, int height);
+    void copyTexImage2D(GLenum target, int level, unsigned internalFormat, int x, int y, int width,
+                        int height);
     void pixelStore(GLenum name, int value);
     void readPixels(int x, int y, int width, int height, GLenum format, GLenum type, void* pixels);
     int build2DMipmaps(GLenum target, int components, int width, int height, GLenum format, GLenum type,

@@ -62,8 +62,8 @@ void corner(Vertex& result, const Vertex& source, const ScreenPoint& point, floa
 
 }  // namespace
 
-int LineExpander::expand(const Vertex& a, const Vertex& b, const Viewport& viewport, float width,
-                         bool smooth, bool flat, Vertex* out) {
+int LineExpander::expand(const Vertex& a, const Vertex& b, const Viewport& viewport, float width, bool smooth,
+                         bool flat, Vertex* out) {
     Vertex start = a;
     Vertex end = b;
     if (flat) {

@@ -25,8 +25,8 @@ public:
 
     // Writes the quad's corners into out and returns 4, or 0 when nothing of the segment is in
     // front of the near plane. The colours are those of b, the provoking vertex, when flat.
-    static int expand(const Vertex& a, const Vertex& b, const Viewport& viewport, float width,
-                      bool smooth, bool flat, Vertex* out);
+    static int expand(const Vertex& a, const Vertex& b, const Viewport& viewport, float width, bool smooth,
+                      bool flat, Vertex* out);
 };
 
 }  // namespace fixedgl

@@ -11,9 +11,7 @@ constexpr float kShortestAxis = 1.0e-4f;  // a shorter axis gives no rotation
 
 }  // namespace
 
-Matrix4 Matrix4::identity() {
-    return Matrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-}
+Matrix4 Matrix4::identity() { return Matrix4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
 Matrix4 Matrix4::fromColumnMajor(const double (&values)[16]) {
     Matrix4 result{};

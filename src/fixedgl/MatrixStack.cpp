@@ -2,7 +2,11 @@
 
 namespace fixedgl {
 
-MatrixStack::MatrixStack() : matrices_{}, depth_(1) { matrices_[0] = Matrix4::identity(); }
+MatrixStack::MatrixStack()
+    : matrices_{},
+      depth_(1) {
+    matrices_[0] = Matrix4::identity();
+}
 
 void MatrixStack::load(const Matrix4& matrix) { matrices_[depth_ - 1] = matrix; }
 

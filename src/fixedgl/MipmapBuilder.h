@@ -23,8 +23,8 @@ public:
     static std::vector<MipLevel> build(int width, int height, int components, const uint8_t* pixels);
 
     // The steps, public for the tests.
-    static void scale(int components, int width, int height, const uint8_t* in, int newWidth,
-                      int newHeight, uint8_t* out);
+    static void scale(int components, int width, int height, const uint8_t* in, int newWidth, int newHeight,
+                      uint8_t* out);
     static void halve(int components, int width, int height, const uint8_t* in, uint8_t* out);
 };
 

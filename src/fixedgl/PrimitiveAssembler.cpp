@@ -52,16 +52,15 @@ int PrimitiveAssembler::addTriangleVertex(const Vertex& v, Vertex* out) {
     const Vertex& last = previous_[2];
     const Vertex& beforeLast = previous_[1];
     switch (mode_) {
-        case PrimitiveMode::Triangles:
-            return n % 3 == 0 ? emitTriangle(beforeLast, last, v, out) : 0;
+        case PrimitiveMode::Triangles: return n % 3 == 0 ? emitTriangle(beforeLast, last, v, out) : 0;
         case PrimitiveMode::TriangleStrip:
             if (n < 3) {
                 return 0;
             }
             // Every second triangle is sent in the order that keeps the strip's winding.
-            return n % 2 == 1 ? emitTriangle(beforeLast, last, v, out) : emitTriangle(last, beforeLast, v, out);
-        case PrimitiveMode::TriangleFan:
-            return n < 3 ? 0 : emitTriangle(first_, last, v, out);
+            return n % 2 == 1 ? emitTriangle(beforeLast, last, v, out)
+                              : emitTriangle(last, beforeLast, v, out);
+        case PrimitiveMode::TriangleFan: return n < 3 ? 0 : emitTriangle(first_, last, v, out);
         case PrimitiveMode::Quads: {
             if (n % kQuadCorners != 0) {
                 return 0;
@@ -86,21 +85,17 @@ int PrimitiveAssembler::addTriangleVertex(const Vertex& v, Vertex* out) {
         case PrimitiveMode::Polygon:
             // A fan rotated so that each triangle ends with the first vertex.
             return n < 3 ? 0 : emitTriangle(last, v, first_, out);
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
 int PrimitiveAssembler::addLineVertex(const Vertex& v, Vertex* out) {
     const int n = count_ + 1;
     switch (mode_) {
-        case PrimitiveMode::Lines:
-            return n % 2 == 0 ? emitSegment(previous_[2], v, out) : 0;
+        case PrimitiveMode::Lines: return n % 2 == 0 ? emitSegment(previous_[2], v, out) : 0;
         case PrimitiveMode::LineStrip:
-        case PrimitiveMode::LineLoop:
-            return n >= 2 ? emitSegment(previous_[2], v, out) : 0;
-        default:
-            return 0;
+        case PrimitiveMode::LineLoop: return n >= 2 ? emitSegment(previous_[2], v, out) : 0;
+        default: return 0;
     }
 }
 

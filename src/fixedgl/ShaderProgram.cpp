@@ -87,7 +87,8 @@ GLuint compile(GLenum kind, const char* const* parts, int count, char* log, int 
 }  // namespace
 
 bool ShaderProgram::create(const Variant& variant, char* log, int logSize) {
-    const char* const defines[] = {variant.coverage ? kCoverageDefine : "", variant.texturing ? kTexturingDefine : "",
+    const char* const defines[] = {variant.coverage ? kCoverageDefine : "",
+                                   variant.texturing ? kTexturingDefine : "",
                                    variant.flat ? kFlatDefine : ""};
     const char* const vertexParts[] = {kVersion, defines[0], defines[1], defines[2], kVertexBody};
     const char* const fragmentParts[] = {kVersion, defines[0], defines[1], defines[2], kFragmentBody};

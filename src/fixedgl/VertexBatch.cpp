@@ -10,7 +10,8 @@ namespace {
 
 void attribute(GLuint index, GLint size, size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
 }
 
 }  // namespace
@@ -55,8 +56,8 @@ void VertexBatch::draw() {
         // New stores each time, so the driver need not wait for the previous draw to finish:
         // measured on llvmpipe, glBufferSubData into stores that earlier draws of the frame used
         // (a ring, or fixed buffers) cost far more than a new store.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount_ * sizeof(uint16_t)),
                      indices_.data(), GL_STREAM_DRAW);
         // With the index range given, the driver need not read the indices back to find it.

@@ -42,7 +42,9 @@ public:
         kind_ = kind;
         return vertices_[static_cast<size_t>(vertexCount_++)];
     }
-    void addIndex(int vertex) { indices_[static_cast<size_t>(indexCount_++)] = static_cast<uint16_t>(vertex); }
+    void addIndex(int vertex) {
+        indices_[static_cast<size_t>(indexCount_++)] = static_cast<uint16_t>(vertex);
+    }
     // Uploads and draws what was collected, with the program and state in force; then empties.
     void draw();
 

@@ -15,14 +15,10 @@ constexpr int kMessageSize = 256;
 constexpr const char* kRegisterFailed =
     "GLWindow::createWindow(): %s luokan rekister\xF6inti ep\xE4onnistui!\n";
 constexpr const char* kWindowFailed = "GLWindow::createWindow(): ei voinut luoda ikkunaa!\n";
-constexpr const char* kDeviceContextFailed =
-    "GLWindow::createWindow(): ei voinut luoda device contexia!\n";
-constexpr const char* kChoosePixelFormatFailed =
-    "GLWindow::createWindow(): haettua resoluutiota ei tueta!\n";
-constexpr const char* kSetPixelFormatFailed =
-    "GLWindow::createWindow(): ei voinut asettaa haettua resoa!\n";
-constexpr const char* kContextFailed =
-    "GLWindow::createWindow(): ei voinut luoda GL-device contexia!\n";
+constexpr const char* kDeviceContextFailed = "GLWindow::createWindow(): ei voinut luoda device contexia!\n";
+constexpr const char* kChoosePixelFormatFailed = "GLWindow::createWindow(): haettua resoluutiota ei tueta!\n";
+constexpr const char* kSetPixelFormatFailed = "GLWindow::createWindow(): ei voinut asettaa haettua resoa!\n";
+constexpr const char* kContextFailed = "GLWindow::createWindow(): ei voinut luoda GL-device contexia!\n";
 constexpr const char* kMakeCurrentFailed =
     "GLWindow::createWindow(): ei voinut aktivoida rendreing contexia\n";
 constexpr const char* kUnregisterFailed = "GLWindow::kill(): ei voinut vapauttaa luokkaa %s\n";
@@ -100,8 +96,7 @@ bool GLWindow::failAndKill(const char* message) {
 bool GLWindow::failForDriver() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     char message[kMessageSize] = {};
-    std::snprintf(message, sizeof(message), kDriverLacksExtension,
-                  renderer != nullptr ? renderer : "?");
+    std::snprintf(message, sizeof(message), kDriverLacksExtension, renderer != nullptr ? renderer : "?");
     return failAndKill(message);
 }
 

@@ -20,7 +20,11 @@ constexpr const char* kRequiredExtension = "GL_EXT_texture_cube_map";
 
 }  // namespace
 
-View::View() : width_(kDefaultWidth), height_(kDefaultHeight) { GLState::setStateCount(0); }
+View::View()
+    : width_(kDefaultWidth),
+      height_(kDefaultHeight) {
+    GLState::setStateCount(0);
+}
 
 bool View::init(int width, int height) {
     setPerspective(width, height);

@@ -19,8 +19,7 @@ Matrix3 Matrix3::setRotation(float a, float b, float c) {
     const float cb = std::cos(b);
     const float sc = std::sin(c);
     const float cc = std::cos(c);
-    *this = Matrix3(cb * cc, cb * sc, -sb,
-                    sa * sb * cc - ca * sc, sa * sb * sc + ca * cc, sa * cb,
+    *this = Matrix3(cb * cc, cb * sc, -sb, sa * sb * cc - ca * sc, sa * sb * sc + ca * cc, sa * cb,
                     ca * sb * cc + sa * sc, ca * sb * sc - sa * cc, ca * cb);
     return *this;
 }

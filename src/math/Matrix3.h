@@ -6,8 +6,8 @@ struct Matrix3 {
     float m[9] = {};
 
     constexpr Matrix3() = default;
-    constexpr Matrix3(float m0, float m1, float m2, float m3, float m4, float m5, float m6,
-                      float m7, float m8)
+    constexpr Matrix3(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7,
+                      float m8)
         : m{m0, m1, m2, m3, m4, m5, m6, m7, m8} {}
 
     Matrix3 setIdentity();

@@ -11,7 +11,10 @@ struct Vector3 {
     float z = 0.0f;
 
     constexpr Vector3() = default;
-    constexpr Vector3(float xValue, float yValue, float zValue) : x(xValue), y(yValue), z(zValue) {}
+    constexpr Vector3(float xValue, float yValue, float zValue)
+        : x(xValue),
+          y(yValue),
+          z(zValue) {}
 
     float length() const { return std::sqrt(x * x + y * y + z * z); }
 

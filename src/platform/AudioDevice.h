@@ -32,8 +32,7 @@ public:
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     // Opens the output paused; fill is first called once the device is unpaused.
-    bool open(int outputIndex, int rate, int channels, int bufferFrames, AudioFillFunction fill,
-              void* user);
+    bool open(int outputIndex, int rate, int channels, int bufferFrames, AudioFillFunction fill, void* user);
     void close();
     bool isOpen() const { return backend_ != nullptr; }
 

@@ -66,7 +66,7 @@ using DialogClosed = void (*)(void* user);
 // nothing could be shown. On a desktop the dialog runs before this returns; in the browser
 // this returns at once and the page feeds the procedure its events later, so the procedure
 // must outlive the dialog (the template is copied).
-void openModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure,
-                     DialogClosed closed, void* user);
+void openModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure, DialogClosed closed,
+                     void* user);
 
 }  // namespace platform

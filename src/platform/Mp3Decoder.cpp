@@ -8,9 +8,7 @@ namespace platform {
 
 Mp3Decoder::Mp3Decoder() = default;
 
-Mp3Decoder::~Mp3Decoder() {
-    close();
-}
+Mp3Decoder::~Mp3Decoder() { close(); }
 
 bool Mp3Decoder::open(const unsigned char* data, size_t size) {
     close();

@@ -15,8 +15,7 @@ public:
     SpinLock(const SpinLock&) = delete;
     SpinLock& operator=(const SpinLock&) = delete;
 
-    void lock()
-    {
+    void lock() {
         while (flag_.test_and_set(std::memory_order_acquire)) {
             std::this_thread::yield();
         }

@@ -26,7 +26,7 @@ enum class WindowStep {
 struct WindowRequest {
     const char* className;
     const char* titleCp1252;
-    int width;   // client area
+    int width;  // client area
     int height;
     PixelFormat format;
     // Switch the display to the window's size. When the display cannot take the mode the

@@ -14,8 +14,8 @@ bool decodeBmp24(const uint8_t* data, size_t size, platform::DialogPicture& pict
     const int32_t rawHeight = read32(22);
     const int bitsPerPixel = data[28] | (data[29] << 8);
     const int32_t compression = read32(30);
-    if (bitsPerPixel != 24 || compression != 0 || width <= 0 || rawHeight == 0 ||
-        width > 4096 || rawHeight > 4096 || rawHeight < -4096 || pixelOffset < 0) {
+    if (bitsPerPixel != 24 || compression != 0 || width <= 0 || rawHeight == 0 || width > 4096 ||
+        rawHeight > 4096 || rawHeight < -4096 || pixelOffset < 0) {
         return false;
     }
     const bool bottomUp = rawHeight > 0;

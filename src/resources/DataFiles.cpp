@@ -17,13 +17,9 @@ namespace {
 
 constexpr const char* kParent = "../";
 
-bool isPresent(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-}
+bool isPresent(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-std::string::size_type lastSeparator(const std::string& path) {
-    return path.find_last_of("/\\");
-}
+std::string::size_type lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
 std::string folderOf(const std::string& path) {
     const std::string::size_type separator = lastSeparator(path);
@@ -42,7 +38,8 @@ std::string join(std::string folder, std::string relative) {
 
 }  // namespace
 
-DataFiles::DataFiles(std::vector<std::string> folders) : folders_(std::move(folders)) {}
+DataFiles::DataFiles(std::vector<std::string> folders)
+    : folders_(std::move(folders)) {}
 
 const DataFiles& DataFiles::process() {
     static const DataFiles files(foldersFor(platform::executablePath()));

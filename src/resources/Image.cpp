@@ -46,7 +46,8 @@ unsigned readLittleEndian16(const std::uint8_t* bytes) {
 // open), and closes the file on every path out of a reader.
 class OpenFile {
 public:
-    explicit OpenFile(const char* path) : file(openPlainFile(path, byteCount)) {}
+    explicit OpenFile(const char* path)
+        : file(openPlainFile(path, byteCount)) {}
     ~OpenFile() {
         if (file != nullptr) {
             std::fclose(file);
@@ -146,9 +147,7 @@ Image& Image::operator=(Image&& other) noexcept {
     return *this;
 }
 
-std::size_t Image::getByteCount() const {
-    return static_cast<std::size_t>(width) * height * kBytesPerPixel;
-}
+std::size_t Image::getByteCount() const { return static_cast<std::size_t>(width) * height * kBytesPerPixel; }
 
 void Image::reset() {
     pixels.reset();
@@ -323,7 +322,8 @@ bool Image::loadPCX(const char* path) {
         }
     }
     const std::unique_ptr<std::uint8_t[]> decoded = allocateBytes(decodedSize);
-    if (decoded == nullptr || !decodePcxStream(file.get(), decoded.get(), static_cast<std::size_t>(decodedSize))) {
+    if (decoded == nullptr ||
+        !decodePcxStream(file.get(), decoded.get(), static_cast<std::size_t>(decodedSize))) {
         return false;
     }
     if (!allocatePixels(fileWidth, fileHeight)) {

@@ -100,7 +100,8 @@ unsigned PcxWriter::countColours(const Image& image) {
     std::unordered_map<std::uint32_t, bool> seen;
     const std::uint8_t* pixel = image.getPixels();
     const std::size_t count = static_cast<std::size_t>(image.getWidth()) * image.getHeight();
-    for (std::size_t i = 0; i < count && seen.size() <= kPaletteEntries; ++i, pixel += Image::kBytesPerPixel) {
+    for (std::size_t i = 0; i < count && seen.size() <= kPaletteEntries;
+         ++i, pixel += Image::kBytesPerPixel) {
         seen.emplace(packRgb(onBlack(pixel)), true);
     }
     return static_cast<unsigned>(seen.size());
@@ -134,8 +135,10 @@ bool PcxWriter::write(const Image& image, const char* path, std::string& error, 
         std::vector<std::uint8_t> paletteBytes(kPaletteEntries * 3, 0);
         for (unsigned row = 0; row < height; ++row) {
             for (unsigned column = 0; column < width; ++column) {
-                const Rgb colour = onBlack(pixels + (static_cast<std::size_t>(row) * width + column) * Image::kBytesPerPixel);
-                const auto [entry, added] = indexOf.emplace(packRgb(colour), static_cast<std::uint8_t>(indexOf.size()));
+                const Rgb colour = onBlack(pixels + (static_cast<std::size_t>(row) * width + column) *
+                                                        Image::kBytesPerPixel);
+                const auto [entry, added] =
+                    indexOf.emplace(packRgb(colour), static_cast<std::uint8_t>(indexOf.size()));
                 if (added) {
                     std::copy(colour.begin(), colour.end(), paletteBytes.begin() + entry->second * 3);
                 }
@@ -147,10 +150,12 @@ bool PcxWriter::write(const Image& image, const char* path, std::string& error, 
         bytes.insert(bytes.end(), paletteBytes.begin(), paletteBytes.end());
     } else {
         for (unsigned row = 0; row < height; ++row) {
-            const std::uint8_t* rowPixels = pixels + static_cast<std::size_t>(row) * width * Image::kBytesPerPixel;
+            const std::uint8_t* rowPixels =
+                pixels + static_cast<std::size_t>(row) * width * Image::kBytesPerPixel;
             for (unsigned plane = 0; plane < kTrueColourPlanes; ++plane) {
                 for (unsigned column = 0; column < width; ++column) {
-                    line[column] = onBlack(rowPixels + static_cast<std::size_t>(column) * Image::kBytesPerPixel)[plane];
+                    line[column] =
+                        onBlack(rowPixels + static_cast<std::size_t>(column) * Image::kBytesPerPixel)[plane];
                 }
                 encodeLine(line.data(), width, bytes);
             }

@@ -149,7 +149,8 @@ std::string describeLayout(const PcxHeader& header) {
         return "32 bits a pixel in 4 planes (red, green, blue and alpha)";
     }
     const unsigned bits = header.bitsPerPlane * header.planes;
-    std::string text = std::to_string(header.bitsPerPlane) + (header.bitsPerPlane == 1 ? " bit" : " bits") + " per pixel";
+    std::string text =
+        std::to_string(header.bitsPerPlane) + (header.bitsPerPlane == 1 ? " bit" : " bits") + " per pixel";
     if (header.planes != 1) {
         text += " in " + std::to_string(header.planes) + " planes";
     }
@@ -168,7 +169,8 @@ PictureVerdict refused(const std::string& path, const std::string& why, const st
 }
 
 // The requirement's line, which starts with the role's file name, about the file at path.
-std::string aboutFile(const std::string& path, const PictureRequirement& requirement, const std::string& line) {
+std::string aboutFile(const std::string& path, const PictureRequirement& requirement,
+                      const std::string& line) {
     return path + line.substr(std::strlen(requirement.fileName));
 }
 
@@ -196,15 +198,16 @@ PictureVerdict PictureCheck::explainRefusal(const std::string& path) {
     }
     const PcxHeader header(start.bytes);
     if (header.mark != kPcxMark) {
-        return refused(path, "not a PCX file: it does not start with the PCX mark (byte 10)", kConversionRemedy);
+        return refused(path, "not a PCX file: it does not start with the PCX mark (byte 10)",
+                       kConversionRemedy);
     }
     if (header.version != 5) {
-        return refused(path, "PCX version " + std::to_string(header.version) + "; the demo reads version 5 only",
+        return refused(path,
+                       "PCX version " + std::to_string(header.version) + "; the demo reads version 5 only",
                        kConversionRemedy);
     }
     if (header.encoding != 1) {
-        return refused(path,
-                       "an uncompressed PCX; the demo reads run-length encoded PCX only",
+        return refused(path, "an uncompressed PCX; the demo reads run-length encoded PCX only",
                        kConversionRemedy);
     }
     if (!header.isLayoutRead()) {
@@ -239,7 +242,8 @@ PictureVerdict PictureCheck::judge(const PictureRequirement& requirement, const 
         verdict.reason = aboutFile(path, requirement, shortfall);
         return verdict;
     }
-    const std::string shape = PictureRequirements::describeShapeWarning(requirement, image.getWidth(), ownWidth);
+    const std::string shape =
+        PictureRequirements::describeShapeWarning(requirement, image.getWidth(), ownWidth);
     if (!shape.empty()) {
         verdict.kind = PictureVerdict::Kind::ServesWithWarning;
         verdict.reason = aboutFile(path, requirement, shape);

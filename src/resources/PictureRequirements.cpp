@@ -17,7 +17,8 @@ constexpr std::size_t pixelsUpTo(std::size_t row, std::size_t column) {
 constexpr PictureRequirement kRequirements[] = {
     {"font32.pcx", "font32x32", 256, 256, true, 0, "font: 63 glyphs in cells of 32 x 32"},
     {"texture2.pcx", "Default", 1, 1, false, 0, "sky cube of the idea effect"},
-    {"visual11.pcx", "visual11", 1, 1, false, pixelsUpTo(255, 255), "cube and terrain colours of six effects"},
+    {"visual11.pcx", "visual11", 1, 1, false, pixelsUpTo(255, 255),
+     "cube and terrain colours of six effects"},
     {"visual2.pcx", "visual2", 1, 1, false, pixelsUpTo(255, 255), "tunnel of the palikka effect"},
     {"visual3.pcx", "visual3", 1, 1, false, pixelsUpTo(62, 62), "palikka backdrop, death terrain colours"},
     {"visual6.pcx", "visual6", 1, 1, false, 0, "loaded, not drawn"},
@@ -54,9 +55,8 @@ const PictureRequirement* PictureRequirements::findByTextureName(const char* tex
     return nullptr;
 }
 
-std::string PictureRequirements::describeShortfall(const PictureRequirement& requirement,
-                                                   unsigned width, unsigned height,
-                                                   unsigned ownWidth) {
+std::string PictureRequirements::describeShortfall(const PictureRequirement& requirement, unsigned width,
+                                                   unsigned height, unsigned ownWidth) {
     char line[kLineSize] = {};
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
     const std::string size = sizeText(width, height, ownWidth);
@@ -78,8 +78,8 @@ std::string PictureRequirements::describeShortfall(const PictureRequirement& req
     return line;
 }
 
-std::string PictureRequirements::describeShapeWarning(const PictureRequirement& requirement,
-                                                      unsigned width, unsigned ownWidth) {
+std::string PictureRequirements::describeShapeWarning(const PictureRequirement& requirement, unsigned width,
+                                                      unsigned ownWidth) {
     char line[kLineSize] = {};
     if (requirement.minPixels > 0 && width != kEffectRowLength) {
         const std::string own = ownWidth != 0 && ownWidth != width

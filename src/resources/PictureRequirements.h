@@ -37,6 +37,6 @@ public:
                                          unsigned height, unsigned ownWidth = 0);
     // Empty unless a picture read by pixel number is not 256 pixels wide: it serves, but its
     // colours land elsewhere than its painter meant.
-    static std::string describeShapeWarning(const PictureRequirement& requirement,
-                                            unsigned width, unsigned ownWidth = 0);
+    static std::string describeShapeWarning(const PictureRequirement& requirement, unsigned width,
+                                            unsigned ownWidth = 0);
 };

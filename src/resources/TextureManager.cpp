@@ -115,9 +115,7 @@ void TextureManager::uploadTextures(Log* log) {
     }
 }
 
-Texture* TextureManager::getTexture(const char* name) {
-    return static_cast<Texture*>(list.find(name));
-}
+Texture* TextureManager::getTexture(const char* name) { return static_cast<Texture*>(list.find(name)); }
 
 bool TextureManager::release(Log* log) {
     if (!gTextureManagerExists) {

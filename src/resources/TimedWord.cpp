@@ -25,8 +25,8 @@ float timedWordSize(float progress, float start, float end, float baseSize) {
     return windowShare(progress, start, end) * kGrowth + baseSize;
 }
 
-void drawTimedWord(float left, float top, float progress, float baseSize, float start, float end,
-                   float fade, const char* text) {
+void drawTimedWord(float left, float top, float progress, float baseSize, float start, float end, float fade,
+                   const char* text) {
     if (progress <= start || progress >= end) {
         return;
     }

@@ -8,8 +8,7 @@ Object::Object() { resetMatrix(); }
 
 Object::~Object() { clear(); }
 
-void Object::setMesh(MeshVertex* vertices, int32_t vertexCount, MeshFace* faces,
-                     int32_t faceCount) {
+void Object::setMesh(MeshVertex* vertices, int32_t vertexCount, MeshFace* faces, int32_t faceCount) {
     clear();
     vertices_ = vertices;
     vertexCount_ = vertexCount;

@@ -132,8 +132,7 @@ TEST_F(ApplicationTest, EscapeStopsAndTheWindowedTitleShowsTimeAndRate) {
     frameAt(2000);
     char expected[256];
     std::snprintf(expected, sizeof(expected), "Time elapsed:%f FPS:%f",
-                  static_cast<double>(gTimer->elapsedSeconds()),
-                  static_cast<double>(gTimer->fps()));
+                  static_cast<double>(gTimer->elapsedSeconds()), static_cast<double>(gTimer->fps()));
     EXPECT_EQ(gGLWindow.getTitle(), expected);
     EXPECT_EQ(std::string(expected), "Time elapsed:2.000000 FPS:1.000000");
     platform::Keyboard::recordPress(platform::Key::Escape);

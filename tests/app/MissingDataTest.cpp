@@ -86,17 +86,16 @@ TEST_F(MissingDataTest, WithoutPicturesTheStartUpStopsBeforeTheUploadNamingTheFi
               std::string::npos)
         << text;
     EXPECT_EQ(application.pictureProblemReport(),
-              reason +
-                  "\n  the demo needs every one of its 8 pictures in its gfx folder"
-                  "\n  kovaro-assets check says what every picture needs");
+              reason + "\n  the demo needs every one of its 8 pictures in its gfx folder"
+                       "\n  kovaro-assets check says what every picture needs");
 }
 
 struct SpoiltPicture {
     const char* name;
-    const char* file;          // in gfx/
-    const char* replacement;   // written by an encoder at build time
-    const char* reason;        // after the file's path
-    std::string remedy;        // the report's lines after the reason
+    const char* file;         // in gfx/
+    const char* replacement;  // written by an encoder at build time
+    const char* reason;       // after the file's path
+    std::string remedy;       // the report's lines after the reason
 };
 
 // A picture that the reader refuses, or that it reads but the demo would draw wrong, ends the

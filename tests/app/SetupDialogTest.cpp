@@ -21,8 +21,8 @@ public:
     }
 
     void chooseResolution(int id) {
-        for (int radio : {SetupDialog::kResolution640, SetupDialog::kResolution800,
-                          SetupDialog::kResolution1024}) {
+        for (int radio :
+             {SetupDialog::kResolution640, SetupDialog::kResolution800, SetupDialog::kResolution1024}) {
             checked[radio] = radio == id;
         }
     }

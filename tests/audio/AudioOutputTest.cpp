@@ -103,8 +103,8 @@ TEST_F(AudioOutputTest, DeviceGetsTheMusicFromTheRightPlaceAndThePositionFollows
     // Silence while paused, then the music from its first frame.
     const int64_t start = findFrames(output, reference.data(), kMatchFrames);
     ASSERT_GE(start, 0);
-    EXPECT_TRUE(std::all_of(output.begin(), output.begin() + start * 2,
-                            [](int16_t sample) { return sample == 0; }));
+    EXPECT_TRUE(
+        std::all_of(output.begin(), output.begin() + start * 2, [](int16_t sample) { return sample == 0; }));
     int64_t same = 0;
     while (static_cast<size_t>(start + same) * 2 < output.size() &&
            static_cast<size_t>(same) * 2 < reference.size() &&
@@ -112,7 +112,7 @@ TEST_F(AudioOutputTest, DeviceGetsTheMusicFromTheRightPlaceAndThePositionFollows
            output[(start + same) * 2 + 1] == reference[same * 2 + 1]) {
         ++same;
     }
-    EXPECT_GE(same, rate / 2);  // everything up to the seek, at least 500 ms
+    EXPECT_GE(same, rate / 2);      // everything up to the seek, at least 500 ms
     const int bufferFrames = 1024;  // 32 kHz at about 20 ms a buffer
     EXPECT_EQ(same % bufferFrames, 0) << "the seek took effect at a buffer boundary";
     const int declick = rate * kDeclickMilliseconds / 1000;

@@ -9,16 +9,12 @@
 using platform::Mp3Decoder;
 
 const ToneFixture kToneFixtures[5] = {
-    {"tone-22050-mono-cbr.mp3", 22050, false},
-    {"tone-32000-stereo-vbr.mp3", 32000, true},
-    {"tone-44100-stereo-cbr-id3.mp3", 44100, true},
-    {"tone-44100-stereo-vbr.mp3", 44100, true},
+    {"tone-22050-mono-cbr.mp3", 22050, false},      {"tone-32000-stereo-vbr.mp3", 32000, true},
+    {"tone-44100-stereo-cbr-id3.mp3", 44100, true}, {"tone-44100-stereo-vbr.mp3", 44100, true},
     {"tone-48000-mono-vbr.mp3", 48000, false},
 };
 
-std::string audioFixturePath(const char* name) {
-    return std::string(sourcePath("tests/data/audio/")) + name;
-}
+std::string audioFixturePath(const char* name) { return std::string(sourcePath("tests/data/audio/")) + name; }
 
 std::vector<unsigned char> readBinaryFile(const std::string& path) {
     std::vector<unsigned char> bytes;
@@ -47,8 +43,7 @@ std::vector<int16_t> decodeAll(const std::vector<unsigned char>& file) {
     return samples;
 }
 
-double measureFrequency(const std::vector<int16_t>& stereo, int channel, int rate, size_t from,
-                        size_t to) {
+double measureFrequency(const std::vector<int16_t>& stereo, int channel, int rate, size_t from, size_t to) {
     size_t first = 0;
     size_t last = 0;
     int crossings = 0;
@@ -69,8 +64,8 @@ double measureFrequency(const std::vector<int16_t>& stereo, int channel, int rat
     return (crossings - 1) * static_cast<double>(rate) / static_cast<double>(last - first);
 }
 
-int64_t findFrames(const std::vector<int16_t>& haystack, const int16_t* needle,
-                   size_t needleFrames, size_t fromFrame) {
+int64_t findFrames(const std::vector<int16_t>& haystack, const int16_t* needle, size_t needleFrames,
+                   size_t fromFrame) {
     const size_t frames = haystack.size() / 2;
     const size_t bytes = needleFrames * 2 * sizeof(int16_t);
     for (size_t start = fromFrame; start + needleFrames <= frames; ++start) {

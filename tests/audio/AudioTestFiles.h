@@ -25,9 +25,8 @@ std::vector<unsigned char> readBinaryFile(const std::string& path);
 std::vector<int16_t> decodeAll(const std::vector<unsigned char>& file);
 
 // Frequency of one channel, from the rising zero crossings between two frames.
-double measureFrequency(const std::vector<int16_t>& stereo, int channel, int rate, size_t from,
-                        size_t to);
+double measureFrequency(const std::vector<int16_t>& stereo, int channel, int rate, size_t from, size_t to);
 
 // The first frame of haystack from which the frames of needle follow exactly, or -1.
-int64_t findFrames(const std::vector<int16_t>& haystack, const int16_t* needle,
-                   size_t needleFrames, size_t fromFrame = 0);
+int64_t findFrames(const std::vector<int16_t>& haystack, const int16_t* needle, size_t needleFrames,
+                   size_t fromFrame = 0);

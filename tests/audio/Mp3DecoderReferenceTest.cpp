@@ -34,8 +34,7 @@ TEST(Mp3DecoderReferenceTest, LengthIsTheReferenceLengthWholeAndCut) {
         EXPECT_EQ(decoder.lengthFrames(), expected.frames);
         if (expected.frames < 1000000) {  // the song's frames are counted below, once
             std::vector<int16_t> samples(static_cast<size_t>(expected.frames + 100) * 2);
-            EXPECT_EQ(decoder.read(samples.data(), static_cast<int>(expected.frames + 100)),
-                      expected.frames);
+            EXPECT_EQ(decoder.read(samples.data(), static_cast<int>(expected.frames + 100)), expected.frames);
         }
     }
 }

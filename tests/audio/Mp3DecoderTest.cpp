@@ -31,8 +31,8 @@ TEST_P(Mp3DecoderFixtureTest, DecodesAtTheFileRateWithExactLengthAndPitch) {
     const size_t from = static_cast<size_t>(fixture.rate / 10);
     const size_t to = samples.size() / 2 - from;
     EXPECT_NEAR(measureFrequency(samples, 0, fixture.rate, from, to), kLeftHz, 1.0);
-    EXPECT_NEAR(measureFrequency(samples, 1, fixture.rate, from, to),
-                fixture.stereo ? kRightHz : kLeftHz, 1.0);
+    EXPECT_NEAR(measureFrequency(samples, 1, fixture.rate, from, to), fixture.stereo ? kRightHz : kLeftHz,
+                1.0);
 }
 
 // After a seek the next sample read is the sample at that frame of a read from the start
@@ -105,8 +105,7 @@ TEST(Mp3DecoderTest, RefusesDataThatHoldsNoMusic) {
 
 // A file cut short plays what it holds and ends there.
 TEST(Mp3DecoderTest, TruncatedFilePlaysUpToTheCut) {
-    const std::vector<unsigned char> file =
-        readBinaryFile(audioFixturePath("tone-44100-stereo-vbr.mp3"));
+    const std::vector<unsigned char> file = readBinaryFile(audioFixturePath("tone-44100-stereo-vbr.mp3"));
     const std::vector<unsigned char> half(file.begin(), file.begin() + file.size() / 2);
     Mp3Decoder decoder;
     ASSERT_TRUE(decoder.open(half.data(), half.size()));

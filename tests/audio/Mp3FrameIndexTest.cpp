@@ -31,8 +31,8 @@ TEST(Mp3FrameHeaderTest, ReadsLayerThreeHeadersOfEveryVersion) {
         {{0xff, 0xfb, 0x92, 0x64}, true, 44100, 2, 128000, 418, 1152, 36},  // padded
         {{0xff, 0xfa, 0x90, 0xc4}, true, 44100, 1, 128000, 417, 1152, 23},  // checksum, mono
         {{0xff, 0xfb, 0xe8, 0x00}, true, 32000, 2, 320000, 1440, 1152, 36},
-        {{0xff, 0xf3, 0x80, 0xc0}, false, 22050, 1, 64000, 208, 576, 13},   // 72 * 64000 / 22050
-        {{0xff, 0xe3, 0x18, 0x00}, false, 8000, 2, 8000, 72, 576, 21},      // MPEG-2.5
+        {{0xff, 0xf3, 0x80, 0xc0}, false, 22050, 1, 64000, 208, 576, 13},  // 72 * 64000 / 22050
+        {{0xff, 0xe3, 0x18, 0x00}, false, 8000, 2, 8000, 72, 576, 21},     // MPEG-2.5
     };
     for (const Case& expected : cases) {
         SCOPED_TRACE(expected.frameBytes);
@@ -53,14 +53,10 @@ TEST(Mp3FrameHeaderTest, RefusesWhatIsNoLayerThreeHeader) {
         const char* what;
         unsigned char bytes[4];
     } cases[] = {
-        {"free format", {0xff, 0xfb, 0x00, 0x64}},
-        {"bit rate index 15", {0xff, 0xfb, 0xf0, 0x64}},
-        {"rate index 3", {0xff, 0xfb, 0x9c, 0x64}},
-        {"layer II", {0xff, 0xfd, 0x90, 0x64}},
-        {"layer I", {0xff, 0xff, 0x90, 0x64}},
-        {"reserved version", {0xff, 0xeb, 0x90, 0x64}},
-        {"no sync", {0xfe, 0xfb, 0x90, 0x64}},
-        {"half a sync", {0xff, 0x1b, 0x90, 0x64}},
+        {"free format", {0xff, 0xfb, 0x00, 0x64}},  {"bit rate index 15", {0xff, 0xfb, 0xf0, 0x64}},
+        {"rate index 3", {0xff, 0xfb, 0x9c, 0x64}}, {"layer II", {0xff, 0xfd, 0x90, 0x64}},
+        {"layer I", {0xff, 0xff, 0x90, 0x64}},      {"reserved version", {0xff, 0xeb, 0x90, 0x64}},
+        {"no sync", {0xfe, 0xfb, 0x90, 0x64}},      {"half a sync", {0xff, 0x1b, 0x90, 0x64}},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -219,7 +215,8 @@ TEST(Mp3FrameIndexTest, ARunOfHeaderBytesCostsWorkInProportionToItsLength) {
     const unsigned char pattern[4] = {0xff, 0xfb, 0x90, 0x64};  // 417 bytes, 417 % 4 != 0
     for (const size_t run : {size_t{1} << 20, size_t{4} << 20}) {
         SCOPED_TRACE(run);
-        std::vector<unsigned char> changed(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(twoFrames));
+        std::vector<unsigned char> changed(file.begin(),
+                                           file.begin() + static_cast<std::ptrdiff_t>(twoFrames));
         for (size_t i = 0; i < run; ++i) {
             changed.push_back(pattern[i % 4]);
         }
@@ -253,8 +250,8 @@ TEST(Mp3FrameIndexTest, FindsNoMusicWhereThereIsNone) {
         byte = static_cast<unsigned char>(std::rand());
     }
     const std::string text = "Not a song, only a few words of text.\n";
-    const std::vector<unsigned char> tagOnly = cutFile(
-        readBinaryFile(audioFixturePath("tone-44100-stereo-cbr-id3.mp3")), 1);
+    const std::vector<unsigned char> tagOnly =
+        cutFile(readBinaryFile(audioFixturePath("tone-44100-stereo-cbr-id3.mp3")), 1);
     Mp3FrameIndex index;
     EXPECT_FALSE(index.build(nullptr, 100));
     EXPECT_FALSE(index.build(noise.data(), 0));

@@ -16,9 +16,7 @@ constexpr int kLatencyFrames = kBufferFrames;
 // One reading per picture at 60 pictures a second.
 constexpr int64_t kFrameNanoseconds = kNanosecondsPerSecond / 60;
 
-int64_t framesToNanoseconds(int64_t frames, int rate) {
-    return frames * kNanosecondsPerSecond / rate;
-}
+int64_t framesToNanoseconds(int64_t frames, int rate) { return frames * kNanosecondsPerSecond / rate; }
 
 // Plays a fixture through a PlaybackStream the way the device would, on a clock the test
 // moves by hand.
@@ -53,9 +51,7 @@ protected:
         return std::vector<int16_t>(first, first + static_cast<ptrdiff_t>(frames * 2));
     }
 
-    int32_t millisecondsOf(int64_t frame) const {
-        return static_cast<int32_t>(frame * 1000 / rate_);
-    }
+    int32_t millisecondsOf(int64_t frame) const { return static_cast<int32_t>(frame * 1000 / rate_); }
 
     std::vector<unsigned char> file_;
     std::vector<int16_t> reference_;
@@ -94,9 +90,8 @@ TEST_F(PlaybackStreamTest, PositionIsExactAfterASeek) {
             int32_t reported;
         };
         const int32_t end = millisecondsOf(stream_.lengthFrames());
-        const Case cases[] = {{1, 1},    {333, 333}, {999, 999},  {1234, 1234},
-                              {0, 0},    {-500, 0},  {-1, 0},     {7, 7},
-                              {end, end}, {end + 5000, end}};
+        const Case cases[] = {{1, 1},    {333, 333}, {999, 999}, {1234, 1234}, {0, 0},
+                              {-500, 0}, {-1, 0},    {7, 7},     {end, end},   {end + 5000, end}};
         for (const Case& entry : cases) {
             SCOPED_TRACE(entry.asked);
             stream_.seekTo(entry.asked);
@@ -127,8 +122,7 @@ TEST_F(PlaybackStreamTest, SeekPlaysFromTheNewPlaceWithoutAClick) {
         const int64_t targetFrame = (int64_t{target} * rate_ + 999) / 1000;
         const std::vector<int16_t> expected = referenceFrom(targetFrame, kBufferFrames);
         EXPECT_TRUE(std::equal(after.begin() + declickFrames * 2, after.end(),
-                               expected.begin() + declickFrames * 2,
-                               [](int16_t heard, int16_t decoded) {
+                               expected.begin() + declickFrames * 2, [](int16_t heard, int16_t decoded) {
                                    return std::abs(heard - decoded) <= kDecoderSampleTolerance;
                                }));
         std::vector<int16_t> joined(before.end() - 4, before.end());
@@ -160,8 +154,8 @@ TEST_F(PlaybackStreamTest, PositionFollowsTheFramesConsumedAndStepsEvenly) {
         }
         now_ = reading;
         const int32_t position = stream_.positionAt(now_);
-        const int64_t heardFrames = (now_ - startNanoseconds) * rate_ / kNanosecondsPerSecond -
-                                    kLatencyFrames;
+        const int64_t heardFrames =
+            (now_ - startNanoseconds) * rate_ / kNanosecondsPerSecond - kLatencyFrames;
         EXPECT_NEAR(position, millisecondsOf(std::max<int64_t>(heardFrames, 0)), 1);
         if (heardFrames > 0 && previous > 0) {
             EXPECT_GE(position - previous, 16);
@@ -190,8 +184,8 @@ TEST_F(PlaybackStreamTest, PositionStaysSmoothWhenTheDeviceAsksInBursts) {
         }
         now_ = reading;
         const int32_t position = stream_.positionAt(now_);
-        const int64_t heardFrames = (now_ - startNanoseconds) * rate_ / kNanosecondsPerSecond -
-                                    kLatencyFrames;
+        const int64_t heardFrames =
+            (now_ - startNanoseconds) * rate_ / kNanosecondsPerSecond - kLatencyFrames;
         EXPECT_NEAR(position, millisecondsOf(heardFrames), 1000 * kBufferFrames / rate_ + 1);
         if (heardFrames > 2 * kBufferFrames && previous > 0) {
             EXPECT_GE(position - previous, 15);

@@ -8,8 +8,8 @@
 // tests/data/audio/reference-decode.txt: what the Linux build's decoder gives for the tone
 // fixtures and the shipped song, for the Windows decoder to be held against.
 struct ReferenceLength {
-    std::string path;  // relative to the source folder
-    int percent = 100; // of the file's bytes, from the start
+    std::string path;   // relative to the source folder
+    int percent = 100;  // of the file's bytes, from the start
     int64_t frames = 0;
 };
 

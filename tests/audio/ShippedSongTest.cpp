@@ -55,10 +55,11 @@ TEST_F(ShippedSongTest, PlaysThroughTheTimelineWithTheGapAndTheEnd) {
         double to;
         bool audible;
     } spans[] = {
-        {1.0, 27.0, true},     {29.0, 56.0, true},    {58.0, 84.0, true},
-        {86.0, 100.9, true},   {101.02, 101.28, false}, {101.32, 129.0, true},
-        {130.0, 153.0, true},  {155.0, 171.0, true},  {173.0, 192.0, true},
-        {kDemoEndSeconds, kMinimumSeconds, false},
+        {1.0, 27.0, true},       {29.0, 56.0, true},
+        {58.0, 84.0, true},      {86.0, 100.9, true},
+        {101.02, 101.28, false}, {101.32, 129.0, true},
+        {130.0, 153.0, true},    {155.0, 171.0, true},
+        {173.0, 192.0, true},    {kDemoEndSeconds, kMinimumSeconds, false},
     };
     for (const auto& span : spans) {
         SCOPED_TRACE(span.from);

@@ -64,8 +64,8 @@ protected:
 
 TEST_F(FrameChecksumTest, TheTimelineIsNamedAfterTheEffectClasses) {
     const std::vector<TimelineEntry> entries = session.timeline();
-    const std::vector<std::string> expected = {"idea", "palikka", "boxworld", "system",
-                                               "wormhole", "paths", "death", "life"};
+    const std::vector<std::string> expected = {"idea",     "palikka", "boxworld", "system",
+                                               "wormhole", "paths",   "death",    "life"};
     ASSERT_EQ(entries.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(entries[i].name, expected[i]);

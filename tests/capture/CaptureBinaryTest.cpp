@@ -30,7 +30,8 @@ struct Outcome {
 };
 
 // Runs the built tool in folder with the given PATH; standard error is kept.
-Outcome runCaptureIn(const fs::path& folder, const std::vector<std::string>& arguments, const std::string& path) {
+Outcome runCaptureIn(const fs::path& folder, const std::vector<std::string>& arguments,
+                     const std::string& path) {
     const fs::path errorFile = folder / "capture-stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
@@ -71,9 +72,10 @@ std::string systemPath() {
 
 // "codec_type=video", "duration=1.000000", ... one per line, streams then the container.
 std::vector<std::string> probeVideo(const fs::path& file) {
-    const std::string command = "ffprobe -v error -show_entries stream=codec_type,codec_name,duration,width,height"
-                                " -show_entries format=duration -of default=noprint_wrappers=1 '" +
-                                file.string() + "'";
+    const std::string command =
+        "ffprobe -v error -show_entries stream=codec_type,codec_name,duration,width,height"
+        " -show_entries format=duration -of default=noprint_wrappers=1 '" +
+        file.string() + "'";
     std::vector<std::string> lines;
     FILE* const pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -133,10 +135,9 @@ TEST(CaptureBinaryTest, WritesAOneSecondH264VideoWithTheMusicInSync) {
 TEST(CaptureBinaryTest, APngFrameOfTheRangeIsWrittenWithoutTheMusic) {
     const fs::path frames = captureWorkFolder() / "frames";
     fs::remove_all(frames);
-    const Outcome outcome = runCapture(
-        {"--width", "160", "--height", "120", "--fps", "10", "--from", "1000", "--to", "1200", "--frames",
-         frames.string()},
-        "/nonexistent");
+    const Outcome outcome = runCapture({"--width", "160", "--height", "120", "--fps", "10", "--from", "1000",
+                                        "--to", "1200", "--frames", frames.string()},
+                                       "/nonexistent");
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
     EXPECT_TRUE(fs::is_regular_file(frames / "frame-000000.png"));
     EXPECT_TRUE(fs::is_regular_file(frames / "frame-000001.png"));
@@ -147,8 +148,8 @@ TEST(CaptureBinaryTest, APngFrameOfTheRangeIsWrittenWithoutTheMusic) {
 TEST(CaptureBinaryTest, AStillMidDemoIsWrittenAsAPngOfTheAskedSize) {
     const fs::path still = captureWorkFolder() / "still.png";
     fs::remove(still);
-    const Outcome outcome =
-        runCapture({"--width", "160", "--height", "120", "--at", "115000", "--png", still.string()}, "/nonexistent");
+    const Outcome outcome = runCapture(
+        {"--width", "160", "--height", "120", "--at", "115000", "--png", still.string()}, "/nonexistent");
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
     Image image;
     std::string error;
@@ -173,15 +174,17 @@ TEST(CaptureBinaryTest, APictureThatDoesNotServeIsNamedNotTheFolder) {
     fs::create_directory_symlink(fs::path(KOVARO_SOURCE_DIR) / "sound", folder / "sound");
     fs::copy_file(fs::path(KOVARO_FOREIGN_PICTURES) / "im-alpha.pcx", folder / "gfx" / "credits.pcx",
                   fs::copy_options::overwrite_existing);
-    const Outcome outcome =
-        runCaptureIn(folder, {"--width", "160", "--height", "120", "--at", "1000", "--png", "never.png"}, systemPath());
+    const Outcome outcome = runCaptureIn(
+        folder, {"--width", "160", "--height", "120", "--at", "1000", "--png", "never.png"}, systemPath());
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.errorText.find("is this the folder"), std::string::npos) << outcome.errorText;
-    EXPECT_NE(outcome.errorText.find("kovaro-capture: the demo could not start on a picture: gfx/credits.pcx: 32 bits "
-                                     "a pixel in 4 planes (red, green, blue and alpha)"),
+    EXPECT_NE(outcome.errorText.find(
+                  "kovaro-capture: the demo could not start on a picture: gfx/credits.pcx: 32 bits "
+                  "a pixel in 4 planes (red, green, blue and alpha)"),
               std::string::npos)
         << outcome.errorText;
-    EXPECT_NE(outcome.errorText.find("\n  kovaro-assets check says what every picture needs\n"), std::string::npos)
+    EXPECT_NE(outcome.errorText.find("\n  kovaro-assets check says what every picture needs\n"),
+              std::string::npos)
         << outcome.errorText;
     EXPECT_FALSE(fs::exists(folder / "never.png"));
     fs::remove_all(folder);
@@ -202,15 +205,16 @@ bool samePixels(const fs::path& a, const fs::path& b, std::string& error) {
 // and 122 500 ms) give the frames of the recording from 0, pixel for pixel.
 TEST(CaptureBinaryTest, ARangeFromAnyCutHasTheFramesOfARecordingFromZero) {
     constexpr int kFps = 2;
-    const std::vector<std::string> size = {"--width", "160", "--height", "120", "--fps", std::to_string(kFps)};
+    const std::vector<std::string> size = {"--width", "160",   "--height",
+                                           "120",     "--fps", std::to_string(kFps)};
     const fs::path whole = captureWorkFolder() / "whole";
     fs::remove_all(whole);
     std::vector<std::string> arguments = size;
     arguments.insert(arguments.end(), {"--to", "186000", "--frames", whole.string()});
     const Outcome reference = runCapture(arguments, "/nonexistent");
     ASSERT_EQ(reference.exitCode, 0) << reference.errorText;
-    for (const uint32_t cut : {14000u, 24500u, 42500u, 60000u, 71000u, 73500u, 93000u, 98000u, 115500u, 122500u,
-                               141500u, 163000u, 184000u}) {
+    for (const uint32_t cut : {14000u, 24500u, 42500u, 60000u, 71000u, 73500u, 93000u, 98000u, 115500u,
+                               122500u, 141500u, 163000u, 184000u}) {
         SCOPED_TRACE(cut);
         const fs::path part = captureWorkFolder() / ("from-" + std::to_string(cut));
         fs::remove_all(part);
@@ -222,7 +226,8 @@ TEST(CaptureBinaryTest, ARangeFromAnyCutHasTheFramesOfARecordingFromZero) {
         for (uint32_t i = 0; i < 2; ++i) {
             const uint32_t inWhole = cut / 1000 * kFps + (cut % 1000) * kFps / 1000 + i;
             std::string error;
-            EXPECT_TRUE(samePixels(part / PngSequence::fileName(i), whole / PngSequence::fileName(inWhole), error))
+            EXPECT_TRUE(
+                samePixels(part / PngSequence::fileName(i), whole / PngSequence::fileName(inWhole), error))
                 << "frame " << i << " " << error;
         }
     }
@@ -231,8 +236,8 @@ TEST(CaptureBinaryTest, ARangeFromAnyCutHasTheFramesOfARecordingFromZero) {
 // The frames of each worker's run meet the next run's exactly: none lost, doubled or out of
 // order, and each the serial recording's to the pixel.
 TEST(CaptureBinaryTest, WorkersSharingARangeWriteTheFramesOfOneProcessAcrossEveryJoin) {
-    const std::vector<std::string> range = {"--width", "160", "--height", "120", "--fps", "4",
-                                            "--from", "57000", "--to", "62000"};
+    const std::vector<std::string> range = {"--width", "160",    "--height", "120",  "--fps",
+                                            "4",       "--from", "57000",    "--to", "62000"};
     std::vector<fs::path> folders;
     for (const char* jobs : {"1", "4"}) {
         const fs::path folder = captureWorkFolder() / (std::string("jobs-") + jobs);
@@ -242,14 +247,16 @@ TEST(CaptureBinaryTest, WorkersSharingARangeWriteTheFramesOfOneProcessAcrossEver
         const Outcome outcome = runCapture(arguments, "/nonexistent");
         ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
         if (std::string(jobs) != "1") {
-            EXPECT_TRUE(std::regex_search(outcome.errorText, std::regex("by [234] workers"))) << outcome.errorText;
+            EXPECT_TRUE(std::regex_search(outcome.errorText, std::regex("by [234] workers")))
+                << outcome.errorText;
         }
         folders.push_back(folder);
     }
     constexpr uint32_t kFrames = 20;
     for (uint32_t i = 0; i < kFrames; ++i) {
         std::string error;
-        EXPECT_TRUE(samePixels(folders[0] / PngSequence::fileName(i), folders[1] / PngSequence::fileName(i), error))
+        EXPECT_TRUE(
+            samePixels(folders[0] / PngSequence::fileName(i), folders[1] / PngSequence::fileName(i), error))
             << "frame " << i << " " << error;
     }
     EXPECT_FALSE(fs::exists(folders[1] / PngSequence::fileName(kFrames)));
@@ -280,8 +287,8 @@ TEST(CaptureBinaryTest, WorkersSharingAVideoWriteOneFileWithTheMusicOnce) {
 
 // The archive's frames decode to the recorded pixels exactly, and its sound is lossless too.
 TEST(CaptureBinaryTest, AnArchiveHoldsTheFramesLosslesslyWithTheMusicInFlac) {
-    const std::vector<std::string> range = {"--width", "160", "--height", "120", "--fps", "10",
-                                            "--from", "57000", "--to", "58000"};
+    const std::vector<std::string> range = {"--width", "160",    "--height", "120",  "--fps",
+                                            "10",      "--from", "57000",    "--to", "58000"};
     const fs::path frames = captureWorkFolder() / "archive-frames";
     const fs::path archive = captureWorkFolder() / "archive.mkv";
     fs::remove_all(frames);
@@ -299,8 +306,9 @@ TEST(CaptureBinaryTest, AnArchiveHoldsTheFramesLosslesslyWithTheMusicInFlac) {
     const fs::path decoded = captureWorkFolder() / "archive-decoded";
     fs::remove_all(decoded);
     fs::create_directories(decoded);
-    const std::string command = "ffmpeg -v error -i '" + archive.string() + "' -pix_fmt rgba -start_number 0 '" +
-                                (decoded / "frame-%06d.png").string() + "'";
+    const std::string command = "ffmpeg -v error -i '" + archive.string() +
+                                "' -pix_fmt rgba -start_number 0 '" + (decoded / "frame-%06d.png").string() +
+                                "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (uint32_t i = 0; i < 10; ++i) {
         std::string error;
@@ -331,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{{"--out", "never.mp4"}, "/nonexistent", 1, "ffmpeg was not found on PATH"},
         FailureCase{{"--out", "/proc/kovaro/never.mp4"}, "system", 1, "cannot write /proc/kovaro/never.mp4"},
-        FailureCase{{"--at", "1000", "--png", "/proc/never.png"}, "system", 1, "cannot write /proc/never.png"},
+        FailureCase{
+            {"--at", "1000", "--png", "/proc/never.png"}, "system", 1, "cannot write /proc/never.png"},
         FailureCase{{"--from", "60000", "--to", "30000"}, "system", 2, "the range is empty"},
         FailureCase{{"--to", "200000"}, "system", 2, "--to takes a whole number from 0 to 196000"}));
 

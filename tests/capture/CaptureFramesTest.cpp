@@ -123,7 +123,8 @@ TEST(CaptureFramesTest, AFrameThatIsNotFourByThreeHoldsTheFourByThreeRecordingOn
         int fps;
         Warm warm;
     };
-    for (const Range range : {Range{0, 3000, 2, Warm::EveryFrame}, Range{115000, 115001, 60, Warm::Samples}}) {
+    for (const Range range :
+         {Range{0, 3000, 2, Warm::EveryFrame}, Range{115000, 115001, 60, Warm::Samples}}) {
         SCOPED_TRACE(range.from);
         const std::vector<Frame> fourByThree = capture(range.from, range.to, range.fps, kPicture, range.warm);
         ASSERT_FALSE(fourByThree.empty());
@@ -144,7 +145,8 @@ TEST(CaptureFramesTest, AFrameThatIsNotFourByThreeHoldsTheFourByThreeRecordingOn
                         const bool inPicture =
                             x >= left && x < left + kPicture.width && y >= top && y < top + kPicture.height;
                         if (!inPicture) {
-                            barPixelsNotBlack += got.red != 0 || got.green != 0 || got.blue != 0 || got.alpha != 255;
+                            barPixelsNotBlack +=
+                                got.red != 0 || got.green != 0 || got.blue != 0 || got.alpha != 255;
                             continue;
                         }
                         const Pixel want = pixelAt(fourByThree[f], kPicture.width, x - left, y - top);

@@ -76,7 +76,8 @@ struct DemoSound {
 
 DemoSound decodeSong() {
     std::ifstream file(kSong, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                           std::istreambuf_iterator<char>()};
     platform::Mp3Decoder decoder;
     DemoSound sound;
     if (!decoder.open(bytes.data(), bytes.size())) {
@@ -86,8 +87,9 @@ DemoSound decodeSong() {
     sound.samples.resize(static_cast<size_t>(decoder.lengthFrames()) * platform::Mp3Decoder::kChannels);
     int64_t done = 0;
     while (done < decoder.lengthFrames()) {
-        const int got = decoder.read(sound.samples.data() + done * platform::Mp3Decoder::kChannels,
-                                     static_cast<int>(std::min<int64_t>(decoder.lengthFrames() - done, 65536)));
+        const int got =
+            decoder.read(sound.samples.data() + done * platform::Mp3Decoder::kChannels,
+                         static_cast<int>(std::min<int64_t>(decoder.lengthFrames() - done, 65536)));
         if (got <= 0) {
             break;
         }
@@ -149,11 +151,16 @@ class CaptureSoundTest : public ::testing::TestWithParam<SoundCase> {};
 TEST_P(CaptureSoundTest, TheTrackIsTheDemosDecodeFromTheFirstFrame) {
     const SoundCase& sound = GetParam();
     ASSERT_GT(song().rate, 0) << "the demo's decoder does not take " << kSong;
-    const fs::path video = captureWorkFolder() / (std::string("sound-") + sound.name + (sound.archive ? ".mkv" : ".mp4"));
+    const fs::path video =
+        captureWorkFolder() / (std::string("sound-") + sound.name + (sound.archive ? ".mkv" : ".mp4"));
     fs::remove(video);
-    std::vector<std::string> arguments = {"--width", "160", "--height", "120", "--fps", "30",
-                                          "--from", std::to_string(sound.from), "--to", std::to_string(sound.to),
-                                          "--jobs", sound.jobs, "--out", video.string()};
+    std::vector<std::string> arguments = {"--width",  "160",
+                                          "--height", "120",
+                                          "--fps",    "30",
+                                          "--from",   std::to_string(sound.from),
+                                          "--to",     std::to_string(sound.to),
+                                          "--jobs",   sound.jobs,
+                                          "--out",    video.string()};
     if (sound.archive) {
         arguments.push_back("--archive");
     }
@@ -187,11 +194,13 @@ TEST_P(CaptureSoundTest, TheTrackIsTheDemosDecodeFromTheFirstFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RangesAndJoins, CaptureSoundTest,
-    ::testing::Values(SoundCase{"fromStart", 0, 1000, "1", false}, SoundCase{"fromMinute", 60000, 61000, "1", false},
-                      SoundCase{"acrossJoins", 57000, 59000, "3", false},
-                      SoundCase{"archiveAcrossJoins", 57000, 59000, "2", true}),
-    [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RangesAndJoins, CaptureSoundTest,
+                         ::testing::Values(SoundCase{"fromStart", 0, 1000, "1", false},
+                                           SoundCase{"fromMinute", 60000, 61000, "1", false},
+                                           SoundCase{"acrossJoins", 57000, 59000, "3", false},
+                                           SoundCase{"archiveAcrossJoins", 57000, 59000, "2", true}),
+                         [](const ::testing::TestParamInfo<SoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

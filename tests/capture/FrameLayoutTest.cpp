@@ -29,7 +29,7 @@ TEST_P(FrameLayouts, PutTheFourByThreePictureInTheMiddle) {
 // pixel going to the right (or the bottom).
 INSTANTIATE_TEST_SUITE_P(
     FrameLayoutTest, FrameLayouts,
-    testing::Values(LayoutCase{640, 480, 640, 480, 0, 0},       // 4:3 already: no bars
+    testing::Values(LayoutCase{640, 480, 640, 480, 0, 0},  // 4:3 already: no bars
                     LayoutCase{1024, 768, 1024, 768, 0, 0},
                     LayoutCase{1920, 1080, 1440, 1080, 240, 0},  // 1080p
                     LayoutCase{3840, 2160, 2880, 2160, 480, 0},  // 2160p
@@ -38,7 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{1921, 1080, 1440, 1080, 240, 0},  // 481: 240 left, 241 right
                     LayoutCase{100, 50, 67, 50, 16, 0},          // 66.67 wide rounds to 67
                     LayoutCase{480, 640, 480, 360, 0, 140},      // taller than 4:3: full width
-                    LayoutCase{1000, 1000, 1000, 750, 0, 125},
-                    LayoutCase{16, 16, 16, 12, 0, 2}));
+                    LayoutCase{1000, 1000, 1000, 750, 0, 125}, LayoutCase{16, 16, 16, 12, 0, 2}));
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_P(SegmentPlans, CoverEveryFrameOnceInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     SegmentPlanTest, SegmentPlans,
-    testing::Values(PlanCase{0, 3420, 60, 4, 15, 0},     // both effects at 60 fps
+    testing::Values(PlanCase{0, 3420, 60, 4, 15, 0},  // both effects at 60 fps
                     PlanCase{0, 3420, 60, 15, 15, 0},
                     // Two cores: one process already keeps both busy, two would add a warm-up.
                     PlanCase{0, 3420, 60, 2, 2, 1},

@@ -43,7 +43,7 @@ TEST(LogFolder, OnWindowsTheLocalAppDataFolderTakesTheLogs) {
         {deep, true},  // missing folders on the way are made
         {"", false},
         {"relative\\AppData", false},
-        {"\\AppData", false},  // the current drive's root: not one place
+        {"\\AppData", false},                              // the current drive's root: not one place
         {scratch.path().substr(0, 2) + "AppData", false},  // "C:AppData": the drive's current folder
     };
     for (const Case& c : cases) {
@@ -96,7 +96,7 @@ TEST(LogFolder, OtherwiseTheStateFolderIsUsedAndCreated) {
         {nullptr, home.c_str(), homeDefault},
         {"", home.c_str(), homeDefault},
         {"relative/state", home.c_str(), homeDefault},  // relative values do not count
-        {nullptr, nullptr, ""},                           // nowhere to go: the working folder
+        {nullptr, nullptr, ""},                         // nowhere to go: the working folder
         {nullptr, "relative-home", ""},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,8 @@ TEST(LogFolder, AnExistingStateFolderIsKeptAsItIs) {
     const ScratchDirectory scratch;
     fs::create_directories(scratch.path() + "/kovaro");
     scratch.write("kovaro/loki.htm", "an earlier log");
-    fs::permissions(scratch.path() + "/kovaro", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(scratch.path() + "/kovaro",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 
     EXPECT_EQ(LogFolder::choose(false, scratch.path().c_str(), nullptr).folder(), scratch.path() + "/kovaro");
     EXPECT_EQ(scratch.read("kovaro/loki.htm"), "an earlier log");

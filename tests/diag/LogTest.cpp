@@ -85,17 +85,16 @@ TEST_F(LogTest, DeletedFileIsRecreatedWithTheWarningHeader) {
     gLog->writeToLog("after");
     EXPECT_EQ(readFile("loki.htm"),
               withLineEnds("<html>\n<head>\n<title>\nloki.htm</title>\n</head>\n<body>\n"
-              "<center><b>loki.htm</b></center>\n<p>\n<hr>\n<p>\n<table>\n<tr>\n<td>\n"
-              "-->Log::writeToLog(char *text) Warning! Previous loki.htm file not found. File "
-              "created.</td>\n</tr>\n"
-              "<tr>\n<td>\n-->Log::writeToLog(char *text): after</td>\n</tr>\n"));
+                           "<center><b>loki.htm</b></center>\n<p>\n<hr>\n<p>\n<table>\n<tr>\n<td>\n"
+                           "-->Log::writeToLog(char *text) Warning! Previous loki.htm file not found. File "
+                           "created.</td>\n</tr>\n"
+                           "<tr>\n<td>\n-->Log::writeToLog(char *text): after</td>\n</tr>\n"));
 }
 
 TEST(LogFailures, UnwritableFileIsReportedOnTheConsole) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Log::create("no-such-folder/loki.htm"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Tiedostoa no-such-folder/loki.htm ei voi luoda!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tiedostoa no-such-folder/loki.htm ei voi luoda!\n");
     EXPECT_EQ(gLog, nullptr);
 
     testing::internal::CaptureStdout();

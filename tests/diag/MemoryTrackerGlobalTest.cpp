@@ -45,8 +45,7 @@ struct FormCase {
 
 class MemoryTrackerGlobalFormTest : public ::testing::TestWithParam<FormCase> {};
 
-TEST_P(MemoryTrackerGlobalFormTest, EveryFormIsTrackedGuardedAndReleasedByItsPartner)
-{
+TEST_P(MemoryTrackerGlobalFormTest, EveryFormIsTrackedGuardedAndReleasedByItsPartner) {
     const FormCase& form = GetParam();
     MemoryTracker& tracker = MemoryTracker::process();
     void* block = form.allocate();
@@ -79,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](void* block) { ::operator delete(block, 40); }},
         FormCase{"sizedArrayOperator", 16, [] { return ::operator new[](40); },
                  [](void* block) { ::operator delete[](block, 40); }},
-        FormCase{"alignedOperator", 256, [] { return ::operator new(40, std::align_val_t{256}); },
-                 [](void* block) { ::operator delete(block, std::align_val_t{256}); }},
+        FormCase{"alignedOperator", 256, [] { return ::operator new (40, std::align_val_t{256}); },
+                 [](void* block) { ::operator delete (block, std::align_val_t{256}); }},
         FormCase{"sizedAlignedArrayOperator", 64, [] { return ::operator new[](40, std::align_val_t{64}); },
                  [](void* block) { ::operator delete[](block, 40, std::align_val_t{64}); }},
         FormCase{"nothrowOperator", 16, [] { return ::operator new(40, std::nothrow); },
@@ -90,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](void* block) { ::operator delete[](block, std::align_val_t{32}, std::nothrow); }}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 
-TEST(MemoryTrackerGlobalTest, CounterStandsStillWhileNothingIsAllocated)
-{
+TEST(MemoryTrackerGlobalTest, CounterStandsStillWhileNothingIsAllocated) {
     // What a frame-allocation measurement relies on: the counter moves only with requests.
     MemoryTracker& tracker = MemoryTracker::process();
     const std::uint64_t before = tracker.allocationCount();
@@ -111,8 +109,7 @@ TEST(MemoryTrackerGlobalTest, CounterStandsStillWhileNothingIsAllocated)
     EXPECT_EQ(afterDelete, afterNew);
 }
 
-TEST(MemoryTrackerGlobalTest, OwnCountMovesWithOurRequestsAndNotTheRuntimes)
-{
+TEST(MemoryTrackerGlobalTest, OwnCountMovesWithOurRequestsAndNotTheRuntimes) {
     // What kovaro-bench counts per frame: the driver and the runtime allocate too.
     MemoryTracker& tracker = MemoryTracker::process();
     const std::uint64_t before = tracker.allocationCount();
@@ -129,8 +126,7 @@ TEST(MemoryTrackerGlobalTest, OwnCountMovesWithOurRequestsAndNotTheRuntimes)
     EXPECT_EQ(ownAfterNew, ownBefore + 1);
 }
 
-TEST(MemoryTrackerGlobalTest, ExitingProcessReportsTheBlocksItNeverDeleted)
-{
+TEST(MemoryTrackerGlobalTest, ExitingProcessReportsTheBlocksItNeverDeleted) {
     const ScratchDirectory scratch;
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -167,15 +163,13 @@ TEST(MemoryTrackerGlobalTest, ExitingProcessReportsTheBlocksItNeverDeleted)
 }
 
 // The address as the report's Addr Reported column prints it, with the separators around it.
-std::string reportedColumn(const void* address)
-{
+std::string reportedColumn(const void* address) {
     char column[32];
     std::snprintf(column, sizeof column, " 0x%016" PRIXPTR " ", reinterpret_cast<std::uintptr_t>(address));
     return column;
 }
 
-TEST(MemoryTrackerGlobalTest, ReportAtExitListsTheProgramsBlocksAndNotTheRuntimes)
-{
+TEST(MemoryTrackerGlobalTest, ReportAtExitListsTheProgramsBlocksAndNotTheRuntimes) {
     // The C++ runtime's compiled part builds an error text with its own string code; the same
     // text copied by our code is ours. Both are left live at exit.
     const ScratchDirectory scratch;
@@ -212,8 +206,7 @@ TEST(MemoryTrackerGlobalTest, ReportAtExitListsTheProgramsBlocksAndNotTheRuntime
     EXPECT_EQ(scratch.read("memory.log"), std::nullopt);
 }
 
-TEST(MemoryTrackerGlobalTest, ChildForkedWhileOtherThreadsAllocateCanAllocate)
-{
+TEST(MemoryTrackerGlobalTest, ChildForkedWhileOtherThreadsAllocateCanAllocate) {
     constexpr int kForks = 10;
     constexpr unsigned kChildDeadlineSeconds = 5;
     std::atomic<bool> stop = false;
@@ -236,7 +229,8 @@ TEST(MemoryTrackerGlobalTest, ChildForkedWhileOtherThreadsAllocateCanAllocate)
             _exit(0);
         }
         int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+            WEXITSTATUS(status) == 0) {
             ++healthyChildren;
         }
     }
@@ -247,4 +241,4 @@ TEST(MemoryTrackerGlobalTest, ChildForkedWhileOtherThreadsAllocateCanAllocate)
     EXPECT_EQ(healthyChildren, kForks);
 }
 
-} // namespace
+}  // namespace

@@ -27,9 +27,9 @@ constexpr std::size_t kLargestRequest = 700;
 // Each thread's own small generator, so that the threads share nothing but the tracker.
 class SlotChooser {
 public:
-    explicit SlotChooser(std::uint32_t seed) : state_(seed) {}
-    std::uint32_t next()
-    {
+    explicit SlotChooser(std::uint32_t seed)
+        : state_(seed) {}
+    std::uint32_t next() {
         state_ = state_ * 1664525u + 1013904223u;
         return state_ >> 8;
     }
@@ -47,10 +47,12 @@ struct Slot {
 // threads, or freed under a live owner, shows up as a foreign stamp.
 class ChurningThread {
 public:
-    ChurningThread(MemoryTracker& tracker, int index) : tracker_(tracker), stamp_(0x40 + index), chooser_(index + 1) {}
+    ChurningThread(MemoryTracker& tracker, int index)
+        : tracker_(tracker),
+          stamp_(0x40 + index),
+          chooser_(index + 1) {}
 
-    int run()
-    {
+    int run() {
         int corruptions = 0;
         for (int operation = 0; operation < kOperationsPerThread; ++operation) {
             Slot& slot = slots_[chooser_.next() % kSlotsPerThread];
@@ -74,8 +76,7 @@ public:
     }
 
 private:
-    int releaseChecked(Slot& slot)
-    {
+    int releaseChecked(Slot& slot) {
         int corrupted = 0;
         for (std::size_t i = 0; i < slot.size; ++i) {
             corrupted |= slot.block[i] != stamp_ ? 1 : 0;
@@ -91,8 +92,7 @@ private:
     std::array<Slot, kSlotsPerThread> slots_{};
 };
 
-TEST(MemoryTrackerStressTest, PrivateTrackerStaysConsistentUnderConcurrentUse)
-{
+TEST(MemoryTrackerStressTest, PrivateTrackerStaysConsistentUnderConcurrentUse) {
     const ScratchDirectory scratch;
     auto tracker = std::make_unique<MemoryTracker>(scratch.path().c_str());
     std::atomic<int> corruptions = 0;
@@ -116,8 +116,7 @@ TEST(MemoryTrackerStressTest, PrivateTrackerStaysConsistentUnderConcurrentUse)
     tracker->release();
 }
 
-TEST(MemoryTrackerStressTest, GlobalOperatorsServeConcurrentThreads)
-{
+TEST(MemoryTrackerStressTest, GlobalOperatorsServeConcurrentThreads) {
     std::atomic<int> mismatches = 0;
     std::vector<std::thread> threads;
     for (int index = 0; index < kThreads; ++index) {
@@ -139,4 +138,4 @@ TEST(MemoryTrackerStressTest, GlobalOperatorsServeConcurrentThreads)
     EXPECT_EQ(mismatches.load(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -30,19 +30,20 @@ constexpr std::size_t kHuge = std::size_t{1} << 40;
 
 const std::string kRule = " " + std::string(130, '-') + " ";
 const std::vector<std::string> kTableHeader = {
-    "Alloc.   Addr               Size       Addr               Size                        BreakOn BreakOn              ",
-    "Number Reported           Reported    Actual             Actual     Unused    Method  Dealloc Realloc Allocated by ",
-    "------ ------------------ ---------- ------------------ ---------- ---------- -------- ------- ------- --------------------------------------------------- ",
+    "Alloc.   Addr               Size       Addr               Size                        BreakOn BreakOn   "
+    "           ",
+    "Number Reported           Reported    Actual             Actual     Unused    Method  Dealloc Realloc "
+    "Allocated by ",
+    "------ ------------------ ---------- ------------------ ---------- ---------- -------- ------- ------- "
+    "--------------------------------------------------- ",
 };
 
-std::vector<unsigned char> bytesAt(const void* address, std::ptrdiff_t offset, std::size_t count)
-{
+std::vector<unsigned char> bytesAt(const void* address, std::ptrdiff_t offset, std::size_t count) {
     const auto* start = static_cast<const unsigned char*>(address) + offset;
     return std::vector<unsigned char>(start, start + count);
 }
 
-std::vector<unsigned char> repeated(std::vector<unsigned char> word, std::size_t count)
-{
+std::vector<unsigned char> repeated(std::vector<unsigned char> word, std::size_t count) {
     std::vector<unsigned char> bytes;
     for (std::size_t i = 0; i < count; ++i) {
         bytes.push_back(word[i % word.size()]);
@@ -54,15 +55,13 @@ const std::vector<unsigned char> kPrefixBytes = {0x0D, 0xF0, 0xAD, 0xBA};
 const std::vector<unsigned char> kSuffixBytes = {0xDE, 0xC0, 0xAD, 0xDE};
 const std::vector<unsigned char> kFreshBytes = {0xCE, 0xFA, 0xED, 0xFE};
 
-std::string hexAddress(const void* address)
-{
+std::string hexAddress(const void* address) {
     char text[32];
     std::snprintf(text, sizeof text, "0x%016" PRIXPTR, reinterpret_cast<std::uintptr_t>(address));
     return text;
 }
 
-std::string hexSize(std::uint32_t value)
-{
+std::string hexSize(std::uint32_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", value);
     return text;
@@ -77,8 +76,7 @@ struct ExpectedRow {
     std::string owner;
 };
 
-std::string rowText(const ExpectedRow& row)
-{
+std::string rowText(const ExpectedRow& row) {
     char number[16];
     std::snprintf(number, sizeof number, "%06d", row.number);
     std::string method = row.method;
@@ -89,15 +87,13 @@ std::string rowText(const ExpectedRow& row)
            method + "    N       N    " + row.owner;
 }
 
-std::vector<std::string> sorted(std::vector<std::string> lines)
-{
+std::vector<std::string> sorted(std::vector<std::string> lines) {
     std::sort(lines.begin(), lines.end());
     return lines;
 }
 
 // The Unused column of the only row of a report.
-std::string unusedColumnOfOnlyRow(const std::vector<std::string>& rows)
-{
+std::string unusedColumnOfOnlyRow(const std::vector<std::string>& rows) {
     if (rows.size() != 1) {
         ADD_FAILURE() << "expected one row, report has " << rows.size();
         return {};
@@ -113,29 +109,24 @@ protected:
     MemoryTracker& tracker() { return *tracker_; }
 
     void* allocate(std::size_t size, AllocationType type = AllocationType::New,
-                   std::size_t alignment = MemoryTracker::kDefaultAlignment)
-    {
+                   std::size_t alignment = MemoryTracker::kDefaultAlignment) {
         return tracker_->allocate(nullptr, 0, nullptr, type, size, alignment);
     }
 
-    void deallocate(void* address, AllocationType type = AllocationType::Delete)
-    {
+    void deallocate(void* address, AllocationType type = AllocationType::Delete) {
         tracker_->deallocate(nullptr, 0, nullptr, type, address);
     }
 
-    void* allocateFor(RequestOrigin origin, std::size_t size)
-    {
+    void* allocateFor(RequestOrigin origin, std::size_t size) {
         return tracker_->allocate(nullptr, 0, nullptr, AllocationType::New, size,
                                   MemoryTracker::kDefaultAlignment, origin);
     }
 
-    void deallocateFor(RequestOrigin origin, void* address)
-    {
+    void deallocateFor(RequestOrigin origin, void* address) {
         tracker_->deallocate(nullptr, 0, nullptr, AllocationType::Delete, address, origin);
     }
 
-    std::vector<std::string> reportLines()
-    {
+    std::vector<std::string> reportLines() {
         tracker_->writeLeakReport();
         const std::optional<std::string> report = scratch_.read(kLeakReport);
         EXPECT_TRUE(report.has_value());
@@ -146,20 +137,20 @@ protected:
     std::unique_ptr<MemoryTracker> tracker_ = std::make_unique<MemoryTracker>(scratch_.path().c_str());
 };
 
-TEST_F(MemoryTrackerTest, ReportWithoutLeaksHasDatedHeaderAndCongratulations)
-{
+TEST_F(MemoryTrackerTest, ReportWithoutLeaksHasDatedHeaderAndCongratulations) {
     deallocate(allocate(24));
     const std::time_t before = std::time(nullptr);
     const std::vector<std::string> lines = reportLines();
     const std::time_t after = std::time(nullptr);
 
-    const std::vector<std::string> expectedAroundTitle = {kRule, kRule, "", "",
-                                                          "Congratulations! No memory leaks found!", ""};
+    const std::vector<std::string> expectedAroundTitle = {
+        kRule, kRule, "", "", "Congratulations! No memory leaks found!", ""};
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ((std::vector<std::string>{lines[0], lines[2], lines[3], lines[4], lines[5], lines[6]}),
               expectedAroundTitle);
 
-    const std::regex title(R"(\| {42}Memory leak report for:  (\d\d)/(\d\d)/(\d{4}) (\d\d):(\d\d):(\d\d) {44}\|)");
+    const std::regex title(
+        R"(\| {42}Memory leak report for:  (\d\d)/(\d\d)/(\d{4}) (\d\d):(\d\d):(\d\d) {44}\|)");
     std::smatch fields;
     ASSERT_TRUE(std::regex_match(lines[1], fields, title)) << lines[1];
     std::tm stamp{};
@@ -183,8 +174,7 @@ struct LeakCountCase {
 class MemoryTrackerLeakCountTest : public MemoryTrackerTest,
                                    public ::testing::WithParamInterface<LeakCountCase> {};
 
-TEST_P(MemoryTrackerLeakCountTest, CountLineAndOneRowPerLiveBlock)
-{
+TEST_P(MemoryTrackerLeakCountTest, CountLineAndOneRowPerLiveBlock) {
     const LeakCountCase& leakCase = GetParam();
     deallocate(allocate(8));
     std::vector<ExpectedRow> expected;
@@ -214,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, MemoryTrackerLeakCountTest,
                                            LeakCountCase{2, "2 memory leaks found:"},
                                            LeakCountCase{3, "3 memory leaks found:"}));
 
-TEST_F(MemoryTrackerTest, RowsLineUpWithTheHeaderColumns)
-{
+TEST_F(MemoryTrackerTest, RowsLineUpWithTheHeaderColumns) {
     allocate(1);
     allocate(4000, AllocationType::NewArray);
     const std::vector<std::string> rows = leakRows(reportLines());
@@ -254,8 +243,7 @@ struct OwnerCase {
 
 class MemoryTrackerOwnerTest : public MemoryTrackerTest, public ::testing::WithParamInterface<OwnerCase> {};
 
-TEST_P(MemoryTrackerOwnerTest, OwnerColumnNamesFileWithoutDirectoryLineAndFunction)
-{
+TEST_P(MemoryTrackerOwnerTest, OwnerColumnNamesFileWithoutDirectoryLineAndFunction) {
     const OwnerCase& owner = GetParam();
     tracker().allocate(owner.file, owner.line, owner.function, AllocationType::New, 4);
     const std::vector<std::string> rows = leakRows(reportLines());
@@ -281,8 +269,7 @@ struct UnusedCase {
 
 class MemoryTrackerUnusedTest : public MemoryTrackerTest, public ::testing::WithParamInterface<UnusedCase> {};
 
-TEST_P(MemoryTrackerUnusedTest, UnusedColumnCountsWholeWordsStillHoldingTheFill)
-{
+TEST_P(MemoryTrackerUnusedTest, UnusedColumnCountsWholeWordsStillHoldingTheFill) {
     const UnusedCase& unusedCase = GetParam();
     void* block = allocate(unusedCase.size);
     std::memset(block, 0x11, unusedCase.bytesWritten);
@@ -295,8 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, MemoryTrackerUnusedTest,
                                            UnusedCase{16, 5, "0x00000008"}, UnusedCase{10, 0, "0x00000008"},
                                            UnusedCase{64, 64, "0x00000000"}));
 
-TEST_F(MemoryTrackerTest, NewOfZeroBytesHandsOutOneGuardedByte)
-{
+TEST_F(MemoryTrackerTest, NewOfZeroBytesHandsOutOneGuardedByte) {
     void* block = tracker().operatorNew(AllocationType::New, 0);
     EXPECT_EQ(bytesAt(block, 0, 1), repeated(kFreshBytes, 1));
     EXPECT_EQ(bytesAt(block, 1, kGuard), repeated(kSuffixBytes, kGuard));
@@ -304,10 +290,10 @@ TEST_F(MemoryTrackerTest, NewOfZeroBytesHandsOutOneGuardedByte)
     EXPECT_EQ(rows, (std::vector<std::string>{rowText({1, block, 1, 0, "new", kNoOwner})}));
 }
 
-class MemoryTrackerAlignmentTest : public MemoryTrackerTest, public ::testing::WithParamInterface<std::size_t> {};
+class MemoryTrackerAlignmentTest : public MemoryTrackerTest,
+                                   public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(MemoryTrackerAlignmentTest, FreshBlockIsFilledBetweenGuardWords)
-{
+TEST_P(MemoryTrackerAlignmentTest, FreshBlockIsFilledBetweenGuardWords) {
     const std::size_t alignment = GetParam();
     constexpr std::size_t kSize = 10;
     void* block = allocate(kSize, AllocationType::New, alignment);
@@ -326,10 +312,10 @@ INSTANTIATE_TEST_SUITE_P(Alignments, MemoryTrackerAlignmentTest, ::testing::Valu
 
 // Sizes around the pattern's word and beyond a page, odd tails included: every byte of a large
 // block holds the pattern at its own offset, and the guard after it is intact.
-class MemoryTrackerFillSizeTest : public MemoryTrackerTest, public ::testing::WithParamInterface<std::size_t> {};
+class MemoryTrackerFillSizeTest : public MemoryTrackerTest,
+                                  public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(MemoryTrackerFillSizeTest, FreshBlockHoldsTheFillAtEveryByte)
-{
+TEST_P(MemoryTrackerFillSizeTest, FreshBlockHoldsTheFillAtEveryByte) {
     const std::size_t size = GetParam();
     void* block = allocate(size);
     ASSERT_NE(block, nullptr);
@@ -338,33 +324,30 @@ TEST_P(MemoryTrackerFillSizeTest, FreshBlockHoldsTheFillAtEveryByte)
     deallocate(block);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MemoryTrackerFillSizeTest, ::testing::Values(2, 3, 4, 5, 7, 8, 9, 4097, 100003));
+INSTANTIATE_TEST_SUITE_P(Sizes, MemoryTrackerFillSizeTest,
+                         ::testing::Values(2, 3, 4, 5, 7, 8, 9, 4097, 100003));
 
-TEST_F(MemoryTrackerTest, SecondDeleteOfABlockIsLoggedAndFreesNothing)
-{
+TEST_F(MemoryTrackerTest, SecondDeleteOfABlockIsLoggedAndFreesNothing) {
     void* block = allocate(32);
     deallocate(block);
     deallocate(block, AllocationType::DeleteArray);
     EXPECT_EQ(scratch_.read(kMemoryLog), kNeverAllocatedLine);
 }
 
-TEST_F(MemoryTrackerTest, DeleteOfAnAddressNeverHandedOutIsLoggedAndLeavesItAlone)
-{
+TEST_F(MemoryTrackerTest, DeleteOfAnAddressNeverHandedOutIsLoggedAndLeavesItAlone) {
     int notFromTheTracker = 1234;
     deallocate(&notFromTheTracker);
     EXPECT_EQ(notFromTheTracker, 1234);
     EXPECT_EQ(scratch_.read(kMemoryLog), kNeverAllocatedLine);
 }
 
-TEST_F(MemoryTrackerTest, DeleteOfNullWritesNothing)
-{
+TEST_F(MemoryTrackerTest, DeleteOfNullWritesNothing) {
     tracker().operatorDelete(AllocationType::Delete, nullptr);
     tracker().operatorDelete(AllocationType::DeleteArray, nullptr);
     EXPECT_EQ(scratch_.read(kMemoryLog), std::nullopt);
 }
 
-TEST_F(MemoryTrackerTest, StartUpDeletesThePreviousRunsLog)
-{
+TEST_F(MemoryTrackerTest, StartUpDeletesThePreviousRunsLog) {
     scratch_.write(kMemoryLog, "from the previous run\r\n");
     tracker().startUp();
     EXPECT_EQ(scratch_.read(kMemoryLog), std::nullopt);
@@ -372,16 +355,14 @@ TEST_F(MemoryTrackerTest, StartUpDeletesThePreviousRunsLog)
     EXPECT_EQ(scratch_.read(kMemoryLog), "line 1\r\n");
 }
 
-TEST_F(MemoryTrackerTest, FirstLineOfARunReplacesThePreviousRunsLogAndLaterLinesAppend)
-{
+TEST_F(MemoryTrackerTest, FirstLineOfARunReplacesThePreviousRunsLogAndLaterLinesAppend) {
     scratch_.write(kMemoryLog, "from the previous run\r\n");
     tracker().logLine("%s %d", "first", 1);
     tracker().logLine("%s %d", "second", 2);
     EXPECT_EQ(scratch_.read(kMemoryLog), "first 1\r\nsecond 2\r\n");
 }
 
-TEST_F(MemoryTrackerTest, ReportIsRewrittenByEveryDeallocationAfterExit)
-{
+TEST_F(MemoryTrackerTest, ReportIsRewrittenByEveryDeallocationAfterExit) {
     void* first = allocate(8);
     void* second = allocate(8);
     deallocate(allocate(8));
@@ -396,17 +377,16 @@ TEST_F(MemoryTrackerTest, ReportIsRewrittenByEveryDeallocationAfterExit)
               "Congratulations! No memory leaks found!");
 }
 
-TEST_F(MemoryTrackerTest, BlocksAfterALeakFreeReportAreTrackedAgain)
-{
+TEST_F(MemoryTrackerTest, BlocksAfterALeakFreeReportAreTrackedAgain) {
     deallocate(allocate(8));
     EXPECT_EQ(reportLines().at(5), "Congratulations! No memory leaks found!");
     void* block = allocate(8);
     EXPECT_TRUE(tracker().owns(block));
-    EXPECT_EQ(leakRows(reportLines()), (std::vector<std::string>{rowText({2, block, 8, 8, "new", kNoOwner})}));
+    EXPECT_EQ(leakRows(reportLines()),
+              (std::vector<std::string>{rowText({2, block, 8, 8, "new", kNoOwner})}));
 }
 
-TEST_F(MemoryTrackerTest, ManyBlocksSharingBucketsAndUnitStorageAreAllFound)
-{
+TEST_F(MemoryTrackerTest, ManyBlocksSharingBucketsAndUnitStorageAreAllFound) {
     // More blocks than one batch of units, freed in an order unlike their allocation.
     constexpr int kBlocks = 700;
     std::vector<void*> blocks;
@@ -426,15 +406,13 @@ TEST_F(MemoryTrackerTest, ManyBlocksSharingBucketsAndUnitStorageAreAllFound)
     EXPECT_EQ(scratch_.read(kMemoryLog), std::nullopt);
 }
 
-TEST_F(MemoryTrackerTest, RequestTooLargeIsLoggedAndReturnsNull)
-{
+TEST_F(MemoryTrackerTest, RequestTooLargeIsLoggedAndReturnsNull) {
     EXPECT_EQ(allocate(kHuge), nullptr);
     EXPECT_EQ(scratch_.read(kMemoryLog), kOutOfMemoryLine);
     EXPECT_EQ(reportLines().at(5), "Congratulations! No memory leaks found!");
 }
 
-TEST_F(MemoryTrackerTest, FailedNewWithoutHandlerThrowsBadAllocation)
-{
+TEST_F(MemoryTrackerTest, FailedNewWithoutHandlerThrowsBadAllocation) {
     const std::new_handler previous = std::set_new_handler(nullptr);
     try {
         tracker().operatorNew(AllocationType::NewArray, kHuge);
@@ -448,14 +426,12 @@ TEST_F(MemoryTrackerTest, FailedNewWithoutHandlerThrowsBadAllocation)
 
 bool gHandlerRan = false;
 
-void handlerThatGivesUp()
-{
+void handlerThatGivesUp() {
     gHandlerRan = true;
     std::set_new_handler(nullptr);
 }
 
-TEST_F(MemoryTrackerTest, FailedNewRunsTheNewHandlerBeforeGivingUp)
-{
+TEST_F(MemoryTrackerTest, FailedNewRunsTheNewHandlerBeforeGivingUp) {
     gHandlerRan = false;
     const std::new_handler previous = std::set_new_handler(handlerThatGivesUp);
     EXPECT_THROW(tracker().operatorNew(AllocationType::New, kHuge), std::bad_alloc);
@@ -464,8 +440,7 @@ TEST_F(MemoryTrackerTest, FailedNewRunsTheNewHandlerBeforeGivingUp)
     std::set_new_handler(previous);
 }
 
-TEST_F(MemoryTrackerTest, AllocationsMadeFromInsideTheTrackerAreServedUntrackedAndPairUp)
-{
+TEST_F(MemoryTrackerTest, AllocationsMadeFromInsideTheTrackerAreServedUntrackedAndPairUp) {
     void* tracked = allocate(16);
     {
         const MemoryTracker::InternalScope inside;
@@ -484,20 +459,17 @@ TEST_F(MemoryTrackerTest, AllocationsMadeFromInsideTheTrackerAreServedUntrackedA
     EXPECT_EQ(scratch_.read(kMemoryLog), std::nullopt);
 }
 
-TEST_F(MemoryTrackerTest, AllocationCountAdvancesWithEveryRequestIncludingFailedOnes)
-{
+TEST_F(MemoryTrackerTest, AllocationCountAdvancesWithEveryRequestIncludingFailedOnes) {
     const std::uint64_t start = tracker().allocationCount();
     void* first = allocate(8);
     allocate(kHuge);
     void* third = allocate(8);
     EXPECT_EQ(tracker().allocationCount() - start, 3u);
-    EXPECT_EQ(sorted(leakRows(reportLines())),
-              sorted({rowText({1, first, 8, 8, "new", kNoOwner}),
-                      rowText({3, third, 8, 8, "new", kNoOwner})}));
+    EXPECT_EQ(sorted(leakRows(reportLines())), sorted({rowText({1, first, 8, 8, "new", kNoOwner}),
+                                                       rowText({3, third, 8, 8, "new", kNoOwner})}));
 }
 
-TEST_F(MemoryTrackerTest, OwnAllocationCountLeavesOutTheLibrariesRequests)
-{
+TEST_F(MemoryTrackerTest, OwnAllocationCountLeavesOutTheLibrariesRequests) {
     const std::uint64_t start = tracker().allocationCount();
     const std::uint64_t ownStart = tracker().ownAllocationCount();
     void* own = allocateFor(RequestOrigin::Own, 8);
@@ -513,8 +485,7 @@ TEST_F(MemoryTrackerTest, OwnAllocationCountLeavesOutTheLibrariesRequests)
 
 // Blocks of the libraries in the process: served like the program's, left out of the report.
 
-TEST_F(MemoryTrackerTest, ForeignBlocksAreGuardedButLeftOutOfTheReport)
-{
+TEST_F(MemoryTrackerTest, ForeignBlocksAreGuardedButLeftOutOfTheReport) {
     void* own = allocate(24);
     void* foreign = allocateFor(RequestOrigin::Foreign, 40);
     EXPECT_TRUE(tracker().owns(foreign));
@@ -536,8 +507,7 @@ struct CrossFreeCase {
 class MemoryTrackerCrossFreeTest : public MemoryTrackerTest,
                                    public ::testing::WithParamInterface<CrossFreeCase> {};
 
-TEST_P(MemoryTrackerCrossFreeTest, EitherSideFreesWhatTheOtherAllocated)
-{
+TEST_P(MemoryTrackerCrossFreeTest, EitherSideFreesWhatTheOtherAllocated) {
     const CrossFreeCase& freeCase = GetParam();
     void* block = allocateFor(freeCase.allocatedBy, 48);
     deallocateFor(freeCase.freedBy, block);
@@ -559,10 +529,10 @@ struct ProblemCase {
     std::optional<std::string> memoryLog;
 };
 
-class MemoryTrackerProblemTest : public MemoryTrackerTest, public ::testing::WithParamInterface<ProblemCase> {};
+class MemoryTrackerProblemTest : public MemoryTrackerTest,
+                                 public ::testing::WithParamInterface<ProblemCase> {};
 
-TEST_P(MemoryTrackerProblemTest, OnlyTheProgramsOwnProblemsAreLogged)
-{
+TEST_P(MemoryTrackerProblemTest, OnlyTheProgramsOwnProblemsAreLogged) {
     const ProblemCase& problem = GetParam();
     void* block = allocateFor(problem.origin, 32);
     deallocateFor(problem.origin, block);
@@ -571,22 +541,24 @@ TEST_P(MemoryTrackerProblemTest, OnlyTheProgramsOwnProblemsAreLogged)
     EXPECT_EQ(scratch_.read(kMemoryLog), problem.memoryLog);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Origins, MemoryTrackerProblemTest,
-    ::testing::Values(ProblemCase{"own", RequestOrigin::Own, std::string(kNeverAllocatedLine) + kOutOfMemoryLine},
-                      ProblemCase{"library", RequestOrigin::Foreign, std::nullopt}),
-    [](const ::testing::TestParamInfo<ProblemCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Origins, MemoryTrackerProblemTest,
+                         ::testing::Values(ProblemCase{"own", RequestOrigin::Own,
+                                                       std::string(kNeverAllocatedLine) + kOutOfMemoryLine},
+                                           ProblemCase{"library", RequestOrigin::Foreign, std::nullopt}),
+                         [](const ::testing::TestParamInfo<ProblemCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST_F(MemoryTrackerTest, LeakFreeReportKeepsTheRecordsOfLiveForeignBlocks)
-{
+TEST_F(MemoryTrackerTest, LeakFreeReportKeepsTheRecordsOfLiveForeignBlocks) {
     void* foreign = allocateFor(RequestOrigin::Foreign, 16);
     EXPECT_EQ(reportLines().at(5), "Congratulations! No memory leaks found!");
     void* own = allocate(16);
     EXPECT_TRUE(tracker().owns(foreign));
     deallocateFor(RequestOrigin::Foreign, foreign);
     EXPECT_FALSE(tracker().owns(foreign));
-    EXPECT_EQ(leakRows(reportLines()), (std::vector<std::string>{rowText({2, own, 16, 16, "new", kNoOwner})}));
+    EXPECT_EQ(leakRows(reportLines()),
+              (std::vector<std::string>{rowText({2, own, 16, 16, "new", kNoOwner})}));
     EXPECT_EQ(scratch_.read(kMemoryLog), std::nullopt);
 }
 
-} // namespace
+}  // namespace

@@ -14,16 +14,14 @@
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class ScratchDirectory {
 public:
-    ScratchDirectory()
-    {
+    ScratchDirectory() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kovaro-tracker-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "cannot create a scratch directory";
         }
         path_ = pattern;
     }
-    ~ScratchDirectory()
-    {
+    ~ScratchDirectory() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -33,8 +31,7 @@ public:
     const std::string& path() const { return path_; }
 
     // The file's bytes, or nothing when it does not exist.
-    std::optional<std::string> read(const char* name) const
-    {
+    std::optional<std::string> read(const char* name) const {
         std::ifstream file(path_ + "/" + name, std::ios::binary);
         if (!file) {
             return std::nullopt;
@@ -42,8 +39,7 @@ public:
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
-    void write(const char* name, const std::string& text) const
-    {
+    void write(const char* name, const std::string& text) const {
         std::ofstream(path_ + "/" + name, std::ios::binary) << text;
     }
 
@@ -52,8 +48,7 @@ private:
 };
 
 // Splits text into lines that each end with "\r\n"; a line without it fails the test.
-inline std::vector<std::string> crlfLines(const std::string& text)
-{
+inline std::vector<std::string> crlfLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -69,8 +64,7 @@ inline std::vector<std::string> crlfLines(const std::string& text)
 }
 
 // The rows of a leak report's table (everything after its three header lines).
-inline std::vector<std::string> leakRows(const std::vector<std::string>& reportLines)
-{
+inline std::vector<std::string> leakRows(const std::vector<std::string>& reportLines) {
     constexpr std::size_t kFirstRow = 10;
     if (reportLines.size() < kFirstRow) {
         return {};

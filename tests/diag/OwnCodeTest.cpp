@@ -14,14 +14,12 @@ constexpr bool kLibrariesTold = true;
 
 const void* gCallerOfComparison = nullptr;
 
-int compareRecordingCaller(const void* left, const void* right)
-{
+int compareRecordingCaller(const void* left, const void* right) {
     gCallerOfComparison = __builtin_return_address(0);
     return *static_cast<const int*>(left) - *static_cast<const int*>(right);
 }
 
-TEST(OwnCodeTest, TellsTheProgramsCodeFromTheLibraries)
-{
+TEST(OwnCodeTest, TellsTheProgramsCodeFromTheLibraries) {
     int values[] = {3, 1, 2};
     std::qsort(values, 3, sizeof values[0], compareRecordingCaller);
     ASSERT_NE(gCallerOfComparison, nullptr);
@@ -41,4 +39,4 @@ TEST(OwnCodeTest, TellsTheProgramsCodeFromTheLibraries)
     }
 }
 
-} // namespace
+}  // namespace

@@ -122,10 +122,13 @@ TEST(BoxworldEffectTest, GlowBrightensTheSharpSceneAndFramesRepeat) {
     EXPECT_GT(sharpMean, 5.0);
     EXPECT_GT(meanBrightness(glowing, 0, 0, kWidth, kHeight), sharpMean * 1.5);
 
-    const std::vector<uint8_t> dawn = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("boxworld", 0.001f));
+    const std::vector<uint8_t> dawn =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("boxworld", 0.001f));
     EXPECT_LT(meanBrightness(dawn, 0, 0, kWidth, kHeight), 3.0);
-    EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("boxworld", 0.2f)), "boxworld-0.20");
-    const std::vector<uint8_t> late = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("boxworld", 0.8f));
+    EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("boxworld", 0.2f)),
+                           "boxworld-0.20");
+    const std::vector<uint8_t> late =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("boxworld", 0.8f));
     EffectTestBed::savePng(late, "boxworld-0.80");
     EXPECT_LT(compareFrames(EffectTestBed::renderFrame(effect, middleTime), glowing).beyondRounding,
               kRepeatTolerance);

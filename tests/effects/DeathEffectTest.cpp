@@ -13,9 +13,7 @@ namespace {
 
 constexpr float kTolerance = 1e-4f;
 
-bool isFinite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool isFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 class DeathConstruction : public ::testing::Test {
 protected:
@@ -52,7 +50,7 @@ TEST_F(DeathConstruction, OnlyTheFirst329ParticlesEverFly) {
         bool flying;
     };
     const Case cases[] = {
-        {0, 0.0001f, true},   {0, 0.41f, false},     {328, 0.9999f, true},
+        {0, 0.0001f, true},    {0, 0.41f, false},     {328, 0.9999f, true},
         {329, 0.9999f, false}, {459, 0.9999f, false}, {100, 0.3f, false},
     };
     for (const Case& c : cases) {
@@ -108,7 +106,7 @@ TEST_F(DeathConstruction, TheThroatIsFiniteDeepAndBlack) {
     EXPECT_TRUE(std::isfinite(axis.y));
     EXPECT_LE(axis.y, -1000.0f);
     // The six triangles around the axis vertex: cells (31, 31) to (32, 32), q = row * 63 + column.
-    const int axisFaces[] = {2 * (31 * 63 + 31) + 1, 2 * (31 * 63 + 32), 2 * (31 * 63 + 32) + 1,
+    const int axisFaces[] = {2 * (31 * 63 + 31) + 1, 2 * (31 * 63 + 32),     2 * (31 * 63 + 32) + 1,
                              2 * (32 * 63 + 31),     2 * (32 * 63 + 31) + 1, 2 * (32 * 63 + 32)};
     for (const int j : axisFaces) {
         const MeshFace& face = effect->face(j);

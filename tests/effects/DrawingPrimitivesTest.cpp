@@ -45,8 +45,7 @@ Vertex readVertex(const float* values) {
     return vertex;
 }
 
-template <typename Draw>
-std::vector<Primitive> feedback(Draw draw) {
+template <typename Draw> std::vector<Primitive> feedback(Draw draw) {
     ensureGLContext(kViewport, kViewport);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -136,7 +135,10 @@ TEST(DrawingPrimitivesTest, ShadedCubeLightsEachFaceByItsListedNormal) {
         // The z faces are lit with swapped normals: the face at z = -h, drawn last, is lit.
         {"light along +z", Vector3(0, 0, 1), 0.0f, 1.0f, {0, 0, 0, 0, 0, 1}},
         {"light along -x", Vector3(-0.5f, 0, 0), 0.0f, 1.0f, {0, 0, 0.5f, 0, 0, 0}},
-        {"crossed limits give the maximum", Vector3(0, 1, 0), 0.9f, 0.3f,
+        {"crossed limits give the maximum",
+         Vector3(0, 1, 0),
+         0.9f,
+         0.3f,
          {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}},
     };
     const Vector3 centre(1, 2, 3);
@@ -144,7 +146,8 @@ TEST(DrawingPrimitivesTest, ShadedCubeLightsEachFaceByItsListedNormal) {
     for (const ShadedCubeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto quads = quadsOf(feedback([&] {
-            drawShadedCube(centre, c.lightDir, identity(), half, c.minShade, c.maxShade, 1, 0.5f, 0.25f, 0.8f);
+            drawShadedCube(centre, c.lightDir, identity(), half, c.minShade, c.maxShade, 1, 0.5f, 0.25f,
+                           0.8f);
         }));
         ASSERT_EQ(quads.size(), 6u);
         for (int face = 0; face < 6; ++face) {
@@ -165,9 +168,8 @@ TEST(DrawingPrimitivesTest, ShadedCubeRotatesCornersAndNormalsByTheMatrix) {
     Matrix3 quarterTurn;
     quarterTurn.setRotation(0.0f, 0.0f, 1.5707964f);  // (1, 0, 0) -> (0, -1, 0)
     const Vector3 centre(-2, 0, 1);
-    const auto quads = quadsOf(feedback([&] {
-        drawShadedCube(centre, Vector3(0, -1, 0), quarterTurn, 1.0f, 0.0f, 1.0f, 1, 1, 1, 1);
-    }));
+    const auto quads = quadsOf(feedback(
+        [&] { drawShadedCube(centre, Vector3(0, -1, 0), quarterTurn, 1.0f, 0.0f, 1.0f, 1, 1, 1, 1); }));
     ASSERT_EQ(quads.size(), 6u);
     for (int face = 0; face < 6; ++face) {
         for (int corner = 0; corner < 4; ++corner) {
@@ -185,9 +187,8 @@ TEST(DrawingPrimitivesTest, ShadedCubeRotatesCornersAndNormalsByTheMatrix) {
 TEST(DrawingPrimitivesTest, SlabStandsOnItsBaseAndShadesBottomAndTopWithSwappedNormals) {
     const Vector3 base(1, -1, 0.5f);
     const float unit = 0.2f;
-    const auto quads = quadsOf(feedback([&] {
-        drawShadedSlab(base, Vector3(0, 1, 0), unit, 0.5f, 3.0f, 1, 1, 1, 0.5f);
-    }));
+    const auto quads =
+        quadsOf(feedback([&] { drawShadedSlab(base, Vector3(0, 1, 0), unit, 0.5f, 3.0f, 1, 1, 1, 0.5f); }));
     ASSERT_EQ(quads.size(), 6u);
     // back, front, right, left, bottom, top: only the bottom faces the light.
     const float shades[6] = {0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f};
@@ -210,7 +211,8 @@ TEST(DrawingPrimitivesTest, TexturedCubeRepeatsTheTextureAlongEveryEdge) {
     const Vector3 centre(0, 1, -1);
     // Face 1 (y = +h) and face 3 (x = -h), whose texture runs the other way round.
     const float topCorners[4][5] = {{-1, 1, 1, 0, 0}, {1, 1, 1, 1, 0}, {1, 1, -1, 1, 1}, {-1, 1, -1, 0, 1}};
-    const float leftCorners[4][5] = {{-1, -1, 1, 0, 0}, {-1, -1, -1, 0, 1}, {-1, 1, -1, 1, 1}, {-1, 1, 1, 1, 0}};
+    const float leftCorners[4][5] = {
+        {-1, -1, 1, 0, 0}, {-1, -1, -1, 0, 1}, {-1, 1, -1, 1, 1}, {-1, 1, 1, 1, 0}};
     for (const float repeat : {2.0f, 0.0f}) {
         SCOPED_TRACE(repeat);
         const auto quads = quadsOf(feedback([&] { drawTexturedCube(centre, 3.0f, repeat); }));
@@ -219,7 +221,8 @@ TEST(DrawingPrimitivesTest, TexturedCubeRepeatsTheTextureAlongEveryEdge) {
             for (const auto& [face, table] : {std::pair{0, topCorners}, std::pair{2, leftCorners}}) {
                 const float* expected = table[corner];
                 const Vertex& v = quads[face][corner];
-                expectNear(v.position, centre + signsTimes(expected[0], expected[1], expected[2], 3.0f), "corner");
+                expectNear(v.position, centre + signsTimes(expected[0], expected[1], expected[2], 3.0f),
+                           "corner");
                 EXPECT_NEAR(v.s, expected[3] * repeat, kTolerance);
                 EXPECT_NEAR(v.t, expected[4] * repeat, kTolerance);
             }
@@ -229,7 +232,8 @@ TEST(DrawingPrimitivesTest, TexturedCubeRepeatsTheTextureAlongEveryEdge) {
 
 TEST(DrawingPrimitivesTest, WireCubeDrawsEachEdgeTwiceInItsColour) {
     const Vector3 centre(0.5f, -0.5f, 2);
-    const auto primitives = feedback([&] { drawWireCube(centre, identity(), 1.0f, 0.25f, 0.5f, 0.75f, 1.0f); });
+    const auto primitives =
+        feedback([&] { drawWireCube(centre, identity(), 1.0f, 0.25f, 0.5f, 0.75f, 1.0f); });
     ASSERT_EQ(primitives.size(), 24u);
     std::map<std::pair<int, int>, int> timesDrawn;
     auto cornerIndex = [&](const Vector3& p) {

@@ -27,13 +27,13 @@ constexpr int kCubeTriangles = 12;
 
 // Colour bytes of pixel `index` of a picture, each times `scale`.
 Vector3 pictureColour(const char* texture, int index, float scale) {
-    const uint8_t* const pixel = gTextureManager->getTexture(texture)->getPixels() + static_cast<size_t>(index) * 4;
+    const uint8_t* const pixel =
+        gTextureManager->getTexture(texture)->getPixels() + static_cast<size_t>(index) * 4;
     return Vector3(pixel[0] * scale, pixel[1] * scale, pixel[2] * scale);
 }
 
 // Three draws make a vector: the first its z, the second its y, the third its x.
-template <typename Draw>
-Vector3 drawnVector(Draw draw) {
+template <typename Draw> Vector3 drawnVector(Draw draw) {
     const float z = draw();
     const float y = draw();
     const float x = draw();
@@ -51,7 +51,9 @@ Vector3 hermite(const Vector3& p0, const Vector3& t0, const Vector3& t1, const V
     return p0 * (2 * u3 - 3 * u2 + 1) + t0 * (u3 - 2 * u2 + u) + t1 * (u3 - u2) + p1 * (-2 * u3 + 3 * u2);
 }
 
-Vector3 scaled(const Vector3& v, float sx, float sy, float sz) { return Vector3(v.x * sx, v.y * sy, v.z * sz); }
+Vector3 scaled(const Vector3& v, float sx, float sy, float sz) {
+    return Vector3(v.x * sx, v.y * sy, v.z * sz);
+}
 
 void expectQuad(const std::vector<FeedbackPrimitive>& primitives, size_t first, const Vector3 (&corners)[4],
                 const EyeTransform& view, const Vector3& colour, float alpha, float tolerance) {
@@ -84,7 +86,9 @@ TEST(EffectFeedback, IdeaSlabAndATerrainFaceNearTheMiddle) {
     auto vertex = [](int i, int j) {
         const double d = std::sqrt((i - 64.0) * (i - 64.0) + (j - 64.0) * (j - 64.0));
         const double r = std::sqrt(64.0 * 64.0 * 2);
-        const double y = (1 - d / r) * (0.06 * (std::cos(0.75 * j + 0.3 * i) + std::sin(-0.55 * j) + std::cos(0.6 * i)) + 0.3);
+        const double y =
+            (1 - d / r) *
+            (0.06 * (std::cos(0.75 * j + 0.3 * i) + std::sin(-0.55 * j) + std::cos(0.6 * i)) + 0.3);
         return Vector3(-9.0f + j * 0.140625f, static_cast<float>(y), -9.0f + i * 0.140625f);
     };
     const Vector3 p0 = vertex(64, 64), p1 = vertex(64, 65), p2 = vertex(65, 64);
@@ -140,7 +144,9 @@ TEST(EffectFeedback, PalikkaCellsTakeTheirTunnelTexelAndSwayWithTheWall) {
             rowY = static_cast<float>(rowY + 1.5 / 80);
         }
         const float size = static_cast<float>(
-            (std::sin(cell.column * 0.1 + p * 15 + cell.row * 0.2) + std::cos(cell.column * 0.3 + s17)) * 0.006 + 0.012);
+            (std::sin(cell.column * 0.1 + p * 15 + cell.row * 0.2) + std::cos(cell.column * 0.3 + s17)) *
+                0.006 +
+            0.012);
         const ExpectedCube cube{Vector3(-1.0f + cell.column * 0.015625f, rowY, 0),
                                 light,
                                 rotationMatrix(cell.column * 0.15f + s16, cell.row * 0.2f - s11, p * 4),
@@ -149,7 +155,8 @@ TEST(EffectFeedback, PalikkaCellsTakeTheirTunnelTexelAndSwayWithTheWall) {
                                 2.0f,
                                 pictureColour("visual2", v * 256 + u, 0.003921569f * w),
                                 1.0f};
-        expectShadedCubeFirstFace(primitives, 12 + kCubeTriangles * (cell.row * 128 + cell.column), cube, view, 1e-4f);
+        expectShadedCubeFirstFace(primitives, 12 + kCubeTriangles * (cell.row * 128 + cell.column), cube,
+                                  view, 1e-4f);
     }
 }
 
@@ -228,17 +235,20 @@ TEST(EffectFeedback, WormholeGridCubesAndTheFirstRay) {
     const int gridCubes = WormholeEffect::kGridWidth * WormholeEffect::kGridHeight - 1;
     const int throat = 25 * 50 + 25;
     ASSERT_EQ(primitives.size(),
-              static_cast<size_t>((gridCubes + WormholeEffect::kParticleCount) * kCubeTriangles + WormholeEffect::kRayCount));
+              static_cast<size_t>((gridCubes + WormholeEffect::kParticleCount) * kCubeTriangles +
+                                  WormholeEffect::kRayCount));
     EyeTransform view;
     view.translate(0, 0, 2 * p - 4).rotate(150, 1, 0, 0).rotate(50 * p, 0.2, 0.4, -0.2);
-    const Vector3 light = times(Vector3(1, 0, -1) * (1.0f / std::sqrt(2.0f)), rotationMatrix(16 * p, 11 * p, -14 * p));
+    const Vector3 light =
+        times(Vector3(1, 0, -1) * (1.0f / std::sqrt(2.0f)), rotationMatrix(16 * p, 11 * p, -14 * p));
 
     struct GridCase {
         int row;
         int column;
         int pictureIndex;  // (3p + u) * 256 mod 256 + v * 65536
     };
-    for (const GridCase c : {GridCase{0, 0, 128}, GridCase{10, 20, 230 + 13107}, GridCase{24, 24, 250 + 31457}, GridCase{40, 7, 163 + 52428}}) {
+    for (const GridCase c : {GridCase{0, 0, 128}, GridCase{10, 20, 230 + 13107},
+                             GridCase{24, 24, 250 + 31457}, GridCase{40, 7, 163 + 52428}}) {
         SCOPED_TRACE(testing::Message() << "grid point " << c.row << ", " << c.column);
         const int i = c.row - 25, j = c.column - 25;
         const float z = 70.56f / static_cast<float>(i * i + j * j);
@@ -252,7 +262,8 @@ TEST(EffectFeedback, WormholeGridCubesAndTheFirstRay) {
                                 1.0f};
         const int index = c.row * 50 + c.column;
         const int drawnBefore = index > throat ? index - 1 : index;
-        expectShadedCubeFirstFace(primitives, static_cast<size_t>(kCubeTriangles * drawnBefore), cube, view, 2e-4f);
+        expectShadedCubeFirstFace(primitives, static_cast<size_t>(kCubeTriangles * drawnBefore), cube, view,
+                                  2e-4f);
     }
 
     const FeedbackPrimitive& ray = primitives[static_cast<size_t>(gridCubes * kCubeTriangles)];
@@ -280,7 +291,8 @@ TEST(EffectFeedback, PathsRibbonFollowsTheTurnedTangents) {
     auto angle = [&] { return static_cast<float>(random.next() % 1000) * 0.001f * 6.283058f; };
     auto nextKnot = [&] {
         Knot knot;
-        knot.position = drawnVector([&] { return (static_cast<float>(random.next() % 1000) * 0.001f - 0.5f) * 2; });
+        knot.position =
+            drawnVector([&] { return (static_cast<float>(random.next() % 1000) * 0.001f - 0.5f) * 2; });
         for (int unused = 0; unused < 6; ++unused) {
             random.next();
         }
@@ -294,7 +306,9 @@ TEST(EffectFeedback, PathsRibbonFollowsTheTurnedTangents) {
     EXPECT_NEAR(first.spin.x, 2.400128f, 1e-5f);
     EXPECT_NEAR(second.position.z, -0.678f, 1e-5f);
 
-    auto turn = [&](const Vector3& s) { return rotationMatrix(p * s.x * 0.6f, p * s.y * 0.6f, p * s.z * 0.6f); };
+    auto turn = [&](const Vector3& s) {
+        return rotationMatrix(p * s.x * 0.6f, p * s.y * 0.6f, p * s.z * 0.6f);
+    };
     const Vector3 t0 = times(first.tangent, turn(first.spin));
     const Vector3 t1 = times(second.tangent, turn(second.spin));
     float u = 0.0f;
@@ -336,14 +350,15 @@ TEST(EffectFeedback, DeathFirstParticleApproachesAlongItsTangentsAndTheFirstRayR
 
     // Particle 0 is half-way through its flight (0.2 of its 0.4), on the approach curve.
     const Vector3 spin = spinEnd * p + spinStart * (1 - p);
-    const ExpectedCube particle{bezier(start, start + startTangent, middle + middleTangent, middle, 1.25f * 0.5f),
-                                Vector3(1, 1, 0),
-                                rotationMatrix(spin.x, spin.y, spin.z),
-                                0.1f,
-                                0.2f,
-                                4.5f,
-                                pictureColour("visual11", 27153, 0.003921569f),
-                                1.0f};
+    const ExpectedCube particle{
+        bezier(start, start + startTangent, middle + middleTangent, middle, 1.25f * 0.5f),
+        Vector3(1, 1, 0),
+        rotationMatrix(spin.x, spin.y, spin.z),
+        0.1f,
+        0.2f,
+        4.5f,
+        pictureColour("visual11", 27153, 0.003921569f),
+        1.0f};
     // The throat's faces reach far below the box and come back clipped, in pieces; count
     // from the end instead: particles 0 to 65 have started by p = 0.2, after the 40 rays.
     const size_t particles = 66 * kCubeTriangles;
@@ -409,13 +424,14 @@ TEST(EffectFeedback, LifeCaptureDrawsTheHiddenSlabAndTheCreaturesOnly) {
 
     const Vector3 spin = spinEnd * p + spinStart * (1 - p);
     const float m = p / 0.5f;
-    const ExpectedCube creature{bezier(start, start + Vector3(0, 0, 3), middle + Vector3(0, 0, 1), middle, 2 * m),
-                                Vector3(2, 1, 0),
-                                rotationMatrix(spin.x, spin.y, spin.z),
-                                0.1f,
-                                0.5f,
-                                4.5f,
-                                pictureColour("visual11", 47153, 1.0f / 255),
-                                1.0f};
+    const ExpectedCube creature{
+        bezier(start, start + Vector3(0, 0, 3), middle + Vector3(0, 0, 1), middle, 2 * m),
+        Vector3(2, 1, 0),
+        rotationMatrix(spin.x, spin.y, spin.z),
+        0.1f,
+        0.5f,
+        4.5f,
+        pictureColour("visual11", 47153, 1.0f / 255),
+        1.0f};
     expectShadedCubeFirstFace(capture, slab, creature, view, 2e-4f);
 }

@@ -40,10 +40,7 @@ struct SceneExit {
     bool depthTesting;
 };
 
-template <typename T>
-std::unique_ptr<Effect> make() {
-    return std::make_unique<T>();
-}
+template <typename T> std::unique_ptr<Effect> make() { return std::make_unique<T>(); }
 
 void setOpposite(const SceneExit& exit) {
     GLState::setBlendFunc(kUntouched.source, kUntouched.destination);

@@ -126,15 +126,20 @@ TEST(IdeaEffectTest, RefusesAPictureTooSmallToReadAndSaysWhichAndHowBig) {
 
 TEST(IdeaEffectTest, FramesFadeInShowTheWordMidwayAndLookAsExpected) {
     IdeaEffect& effect = idea();
-    const std::vector<uint8_t> dawn = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.004f));
-    const std::vector<uint8_t> early = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.25f));
-    const std::vector<uint8_t> middle = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.5f));
-    const std::vector<uint8_t> late = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.75f));
+    const std::vector<uint8_t> dawn =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.004f));
+    const std::vector<uint8_t> early =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.25f));
+    const std::vector<uint8_t> middle =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.5f));
+    const std::vector<uint8_t> late =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.75f));
     EffectTestBed::savePng(dawn, "idea-0.004");
     EffectTestBed::savePng(early, "idea-0.25");
     EffectTestBed::savePng(middle, "idea-0.50");
     EffectTestBed::savePng(late, "idea-0.75");
-    EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.96f)), "idea-0.96");
+    EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("idea", 0.96f)),
+                           "idea-0.96");
 
     EXPECT_LT(meanBrightness(dawn, 0, 0, kWidth, EffectTestBed::kHeight), 3.0);
     EXPECT_GT(meanBrightness(early, 0, 0, kWidth, EffectTestBed::kHeight), 20.0);

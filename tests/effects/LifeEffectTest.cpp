@@ -30,7 +30,8 @@ TEST(LifeCreatureWalk, FirstWalkAfterSeedSixteen) {
     Vector3 sum;
     for (int i = 0; i < creature.pointCount; ++i) {
         const Vector3& point = creature.points[i];
-        ASSERT_TRUE(std::fabs(point.x) <= 0.7f && std::fabs(point.y) <= 0.7f && std::fabs(point.z) <= 0.7f) << i;
+        ASSERT_TRUE(std::fabs(point.x) <= 0.7f && std::fabs(point.y) <= 0.7f && std::fabs(point.z) <= 0.7f)
+            << i;
         if (i > 0) {
             ASSERT_NEAR((point - creature.points[i - 1]).length(), 0.1f, 1e-5f) << "step " << i;
         }
@@ -80,8 +81,8 @@ TEST_F(LifeConstruction, CreaturesLiveHalfTheEffectFromTheirBirth) {
         bool visible;
     };
     const Case cases[] = {
-        {40, 0.6005f, false}, {41, 0.6005f, true}, {240, 0.6005f, true}, {241, 0.6005f, false},
-        {399, 0.9974f, false}, {399, 0.9999f, true},
+        {40, 0.6005f, false},  {41, 0.6005f, true},   {240, 0.6005f, true},
+        {241, 0.6005f, false}, {399, 0.9974f, false}, {399, 0.9999f, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(effect->creature(c.creature).place(c.progress, pose), c.visible)
@@ -117,10 +118,10 @@ TEST(LifeSlab, OnlyStrictlyInsidePointsAreLeftOut) {
         bool inside;
     };
     const Case cases[] = {
-        {Vector3(0.0f, 1.0f, 0.0f), true},     {Vector3(0.79f, 3.59f, -0.19f), true},
-        {Vector3(0.8f, 1.0f, 0.0f), false},    {Vector3(-0.8f, 1.0f, 0.0f), false},
-        {Vector3(0.0f, 0.0f, 0.0f), false},    {Vector3(0.0f, 3.6f, 0.0f), false},
-        {Vector3(0.0f, 1.0f, 0.2f), false},    {Vector3(0.0f, 1.0f, -0.21f), false},
+        {Vector3(0.0f, 1.0f, 0.0f), true},  {Vector3(0.79f, 3.59f, -0.19f), true},
+        {Vector3(0.8f, 1.0f, 0.0f), false}, {Vector3(-0.8f, 1.0f, 0.0f), false},
+        {Vector3(0.0f, 0.0f, 0.0f), false}, {Vector3(0.0f, 3.6f, 0.0f), false},
+        {Vector3(0.0f, 1.0f, 0.2f), false}, {Vector3(0.0f, 1.0f, -0.21f), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LifeEffect::insideSlab(c.v), c.inside) << c.v.x << ", " << c.v.y << ", " << c.v.z;
@@ -139,8 +140,9 @@ TEST_F(LifeConstruction, TerrainHeightsAndRaisedBlocks) {
         int column;
     };
     for (const Corner block : {Corner{16, 19}, Corner{19, 52}, Corner{7, 4}}) {
-        for (const Corner corner : {Corner{block.row, block.column}, Corner{block.row, block.column + 1},
-                                    Corner{block.row + 1, block.column}, Corner{block.row + 1, block.column + 1}}) {
+        for (const Corner corner :
+             {Corner{block.row, block.column}, Corner{block.row, block.column + 1},
+              Corner{block.row + 1, block.column}, Corner{block.row + 1, block.column + 1}}) {
             const float raise = effect->vertexPosition(corner.row, corner.column).y -
                                 LifeEffect::terrainHeight(corner.row, corner.column);
             EXPECT_GE(raise, 2.0f - 1e-4f) << corner.row << ", " << corner.column;
@@ -175,8 +177,8 @@ TEST(LifeCredits, AlphaRampsUpHoldsAndRampsDown) {
         float alpha;
     };
     const Case cases[] = {
-        {0.55f, 0.0f}, {0.6f, 0.0f},  {0.625f, 0.35f}, {0.65f, 0.7f}, {0.8f, 0.7f},
-        {0.9f, 0.7f},  {0.94f, 0.35f}, {0.98f, 0.0f},  {0.99f, 0.0f},
+        {0.55f, 0.0f}, {0.6f, 0.0f},   {0.625f, 0.35f}, {0.65f, 0.7f}, {0.8f, 0.7f},
+        {0.9f, 0.7f},  {0.94f, 0.35f}, {0.98f, 0.0f},   {0.99f, 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(LifeEffect::creditsAlpha(c.progress), c.alpha, 1e-3f) << "p = " << c.progress;
@@ -243,7 +245,8 @@ double brightnessOutside(const std::vector<uint8_t>& pixels, const Region& regio
             if (x >= region.x0 && x < region.x1 && y >= region.y0 && y < region.y1) {
                 continue;
             }
-            const uint8_t* const pixel = pixels.data() + (static_cast<size_t>(y) * EffectTestBed::kWidth + x) * 4;
+            const uint8_t* const pixel =
+                pixels.data() + (static_cast<size_t>(y) * EffectTestBed::kWidth + x) * 4;
             sum += pixel[0] + pixel[1] + pixel[2];
         }
     }
@@ -255,7 +258,7 @@ TEST_F(LifeFrames, CreditsShowAtTheLowerRightOnlyBetween06And098) {
         float progress;
         bool visible;
     };
-    const Case cases[] = {{0.55f, false}, {0.6f, false}, {0.62f, true},  {0.8f, true},
+    const Case cases[] = {{0.55f, false}, {0.6f, false},   {0.62f, true},  {0.8f, true},
                           {0.95f, true},  {0.985f, false}, {0.999f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "p = " << c.progress);
@@ -264,8 +267,8 @@ TEST_F(LifeFrames, CreditsShowAtTheLowerRightOnlyBetween06And098) {
         effect->drawCredits(c.progress);
         const std::vector<uint8_t> pixels = readPixels(EffectTestBed::kWidth, EffectTestBed::kHeight);
         EXPECT_EQ(brightnessOutside(pixels, kCreditsArea), 0.0);
-        const double inside = meanBrightness(pixels, kCreditsArea.x0, kCreditsArea.y0, kCreditsArea.x1,
-                                             kCreditsArea.y1);
+        const double inside =
+            meanBrightness(pixels, kCreditsArea.x0, kCreditsArea.y0, kCreditsArea.x1, kCreditsArea.y1);
         if (c.visible) {
             EXPECT_GT(inside, 2.0);
         } else {

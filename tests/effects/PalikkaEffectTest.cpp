@@ -53,13 +53,12 @@ TEST(PalikkaEffectTest, TunnelTablesFollowTheDepthAndAngleFormulas) {
         int32_t angle;
     };
     const Cell cells[] = {
-        {1, 0, 10240, 0},
-        {-1, 0, 10240, 205887},          // angle pi
-        {-64, -40, 135, -169279},        // 10240 / 75.47
-        {4, 3, 2048, 42172},             // radius 5
-        {63, 39, 138, 36327},            // 10240 / 74.09
-        {-3, 4, 2047, 145116},           // radius 5, to the left
-        {-24, -32, 255, -145116},        // radius 40, to the left
+        {1, 0, 10240, 0},         {-1, 0, 10240, 205887},  // angle pi
+        {-64, -40, 135, -169279},                          // 10240 / 75.47
+        {4, 3, 2048, 42172},                               // radius 5
+        {63, 39, 138, 36327},                              // 10240 / 74.09
+        {-3, 4, 2047, 145116},                             // radius 5, to the left
+        {-24, -32, 255, -145116},                          // radius 40, to the left
     };
     for (const Cell& cell : cells) {
         SCOPED_TRACE(testing::Message() << "x " << cell.x << ", y " << cell.y);
@@ -147,14 +146,17 @@ TEST(PalikkaEffectTest, TakesATunnelPictureOfAnotherWidthThatHoldsThePixels) {
 TEST(PalikkaEffectTest, WallShowsTheTunnelFadesInAndRepeats) {
     PalikkaEffect& effect = palikka();
     const uint32_t middleTime = EffectTestBed::timeAt("palikka", 0.5f);
-    const std::vector<uint8_t> dawn = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("palikka", 0.003f));
+    const std::vector<uint8_t> dawn =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("palikka", 0.003f));
     const std::vector<uint8_t> middle = EffectTestBed::renderFrame(effect, middleTime);
     const std::vector<uint8_t> twice = EffectTestBed::renderFrame(effect, middleTime);
-    const std::vector<uint8_t> late = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("palikka", 0.8f));
+    const std::vector<uint8_t> late =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("palikka", 0.8f));
     const std::vector<uint8_t> back = EffectTestBed::renderFrame(effect, middleTime);
     EffectTestBed::savePng(middle, "palikka-0.50");
     EffectTestBed::savePng(late, "palikka-0.80");
-    EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("palikka", 0.15f)), "palikka-0.15");
+    EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("palikka", 0.15f)),
+                           "palikka-0.15");
 
     EXPECT_LT(meanBrightness(dawn, 0, 0, kWidth, kHeight), 3.0);
     EXPECT_GT(meanBrightness(late, 0, 0, kWidth, kHeight), 20.0);

@@ -27,7 +27,8 @@ struct FadeCase {
 // scene does; the glow must surround it where it is, not at a mirrored place.
 class SquareScene : public GlowScene {
 public:
-    explicit SquareScene(bool setsAdditiveBlend) : setsAdditiveBlend(setsAdditiveBlend) {}
+    explicit SquareScene(bool setsAdditiveBlend)
+        : setsAdditiveBlend(setsAdditiveBlend) {}
 
     void drawScene(float, float) override {
         // Scenes of the glow rows marked "set by scene" choose the blur's blend function.
@@ -86,7 +87,9 @@ std::vector<uint8_t> glowFrame(const GlowSettings& settings, float fade) {
 // worked out pixel for pixel. A scene of the "set by scene" rows picks the averaging pair.
 class GreyScene : public GlowScene {
 public:
-    GreyScene(int level, bool setsAveragingBlend) : level(level), setsAveragingBlend(setsAveragingBlend) {}
+    GreyScene(int level, bool setsAveragingBlend)
+        : level(level),
+          setsAveragingBlend(setsAveragingBlend) {}
 
     void drawScene(float, float) override {
         if (setsAveragingBlend) {
@@ -122,7 +125,9 @@ int glowCentre(const GlowSettings& settings, GreyScene& scene, float fade) {
     renderWithGlow(settings, scene, 0.5f, fade);
     glFlush();
     const std::vector<uint8_t> pixels = readPixels(EffectTestBed::kWidth, EffectTestBed::kHeight);
-    return pixels[(static_cast<size_t>(EffectTestBed::kHeight / 2) * EffectTestBed::kWidth + EffectTestBed::kWidth / 2) * 4];
+    return pixels[(static_cast<size_t>(EffectTestBed::kHeight / 2) * EffectTestBed::kWidth +
+                   EffectTestBed::kWidth / 2) *
+                  4];
 }
 
 // The red level in the middle of the blur texture the last glow left behind.
@@ -139,11 +144,12 @@ int blurCentre(const GlowSettings& settings) {
 
 TEST(PostProcessingTest, FadeRampsInAndOutWithEachEffectsConstants) {
     const FadeCase cases[] = {
-        {"idea", 0.05f, 0.5f, 1e-6f},   {"idea", 0.5f, 1.0f, 0.0f},       {"idea", 0.96f, 0.5f, 1e-5f},
-        {"idea", 1.0f, 0.0f, 1e-5f},    {"idea", 0.1f, 1.0f, 0.0f},       {"idea", 0.92f, 1.0f, 0.0f},
+        {"idea", 0.05f, 0.5f, 1e-6f},      {"idea", 0.5f, 1.0f, 0.0f},
+        {"idea", 0.96f, 0.5f, 1e-5f},      {"idea", 1.0f, 0.0f, 1e-5f},
+        {"idea", 0.1f, 1.0f, 0.0f},        {"idea", 0.92f, 1.0f, 0.0f},
         {"boxworld", 0.015f, 0.5f, 1e-6f}, {"boxworld", 0.985f, 0.5f, 1e-5f},
         {"wormhole", 0.005f, 0.5f, 1e-6f}, {"paths", 0.99f, 0.5f, 1e-5f},
-        {"death", 0.95f, 0.5f, 1e-5f},  {"death", 0.05f, 0.5f, 1e-6f},
+        {"death", 0.95f, 0.5f, 1e-5f},     {"death", 0.05f, 0.5f, 1e-6f},
     };
     for (const FadeCase& c : cases) {
         const TimelineEffect* effect = findTimelineEffect(c.effect);
@@ -172,7 +178,8 @@ TEST(PostProcessingTest, EachTimelineEffectHasItsGlow) {
         if (effect.glow == nullptr) {
             continue;
         }
-        const bool inherits = std::strcmp(effect.name, "boxworld") == 0 || std::strcmp(effect.name, "life") == 0;
+        const bool inherits =
+            std::strcmp(effect.name, "boxworld") == 0 || std::strcmp(effect.name, "life") == 0;
         EXPECT_EQ(effect.glow->blurBlend == BlurBlend::InheritedAdditive, inherits) << effect.name;
         EXPECT_EQ(effect.glow->clearAtFullViewport, std::strcmp(effect.name, "paths") == 0) << effect.name;
     }
@@ -262,7 +269,8 @@ TEST(PostProcessingTest, AdditiveGlowOverAUniformGreyAddsUpExactly) {
     EffectTestBed::setUp();
     // Blur alpha 0.05 at fade 0.625 gives 1/32 a copy and the composite 1/8 a copy, so every
     // step adds a whole number of levels and nothing is lost to 8-bit rounding.
-    const GlowSettings settings{"render0", 256, "render64", 64, 8.0f, 0.05f, BlurBlend::InheritedAdditive, false};
+    const GlowSettings settings{"render0", 256, "render64", 64, 8.0f, 0.05f, BlurBlend::InheritedAdditive,
+                                false};
     const float fade = 0.625f;
     const int level = 64;
     GreyScene scene(level, false);
@@ -284,7 +292,8 @@ TEST(PostProcessingTest, FadeZeroLeavesTheSharpSceneAlone) {
         scene.drawScene(0.5f, 0.0f);
         glFlush();
         const std::vector<uint8_t> sharp = readPixels(EffectTestBed::kWidth, EffectTestBed::kHeight);
-        EXPECT_EQ(glowFrame(*settings, 0.0f), sharp) << settings->captureTexture << " " << settings->blurRadius;
+        EXPECT_EQ(glowFrame(*settings, 0.0f), sharp)
+            << settings->captureTexture << " " << settings->blurRadius;
     }
 }
 

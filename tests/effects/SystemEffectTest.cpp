@@ -115,15 +115,19 @@ TEST(SystemEffectTest, GlowingStructureFadesInShowsItsWordAndRepeats) {
     EXPECT_GT(sharpMean, 5.0);
     EXPECT_GT(meanBrightness(middle, 0, 0, kWidth, kHeight), sharpMean * 1.3);
 
-    const std::vector<uint8_t> dawn = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("system", 0.003f));
+    const std::vector<uint8_t> dawn =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("system", 0.003f));
     EXPECT_LT(meanBrightness(dawn, 0, 0, kWidth, kHeight), 3.0);
-    const std::vector<uint8_t> late = EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("system", 0.85f));
+    const std::vector<uint8_t> late =
+        EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("system", 0.85f));
     EffectTestBed::savePng(late, "system-0.85");
-    EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("system", 0.1f)), "system-0.10");
+    EffectTestBed::savePng(EffectTestBed::renderFrame(effect, EffectTestBed::timeAt("system", 0.1f)),
+                           "system-0.10");
     EXPECT_GT(nearWhiteShare(middle, 12, 6, 140, 28), 0.08);
     EXPECT_LT(nearWhiteShare(late, 12, 6, 140, 28), 0.02);
     // The structure blurs under the averaging pair: a repeat may differ by the blur's settling.
-    EXPECT_LT(compareFrames(EffectTestBed::renderFrame(effect, middleTime), middle).beyondSettling, kRepeatTolerance);
+    EXPECT_LT(compareFrames(EffectTestBed::renderFrame(effect, middleTime), middle).beyondSettling,
+              kRepeatTolerance);
     const std::vector<uint8_t> nearby = EffectTestBed::renderFrame(effect, middleTime + 500);
     EXPECT_GT(compareFrames(middle, nearby).beyondRounding, 4 * kRepeatTolerance);
     EXPECT_TRUE(GLState::isEnabled(GLState::LINE_SMOOTH));

@@ -61,8 +61,8 @@ TEST_F(WormholeConstruction, FloatingCubesComeFromSeventeen) {
     }
     for (int n = 0; n < WormholeEffect::kParticleCount; ++n) {
         const Vector3& centre = effect->particle(n);
-        ASSERT_TRUE(centre.x >= -1.85f && centre.x < 1.85f && centre.y >= -1.85f &&
-                    centre.y < 1.85f && centre.z >= -2.22f && centre.z < 1.48f)
+        ASSERT_TRUE(centre.x >= -1.85f && centre.x < 1.85f && centre.y >= -1.85f && centre.y < 1.85f &&
+                    centre.z >= -2.22f && centre.z < 1.48f)
             << "floating cube " << n << " outside its box";
     }
 }

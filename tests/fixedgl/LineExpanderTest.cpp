@@ -79,8 +79,8 @@ std::vector<uint8_t> drawnByLayer(float x0, float y0, float x1, float y1, float 
     glDisable(GL_TEXTURE_2D);
     clearBlack();
     Vertex quad[LineExpander::kCorners];
-    const int count = LineExpander::expand(endPoint(x0, y0), endPoint(x1, y1), Viewport{0, 0, kSize, kSize}, width,
-                                           false, false, quad);
+    const int count = LineExpander::expand(endPoint(x0, y0), endPoint(x1, y1), Viewport{0, 0, kSize, kSize},
+                                           width, false, false, quad);
     EXPECT_EQ(count, LineExpander::kCorners);
     glColor4f(1, 1, 1, 1);
     glBegin(GL_TRIANGLES);
@@ -94,8 +94,8 @@ std::vector<uint8_t> drawnByLayer(float x0, float y0, float x1, float y1, float 
 // Pixels lit in one picture and not the other, away from the ends: there GL 1.1 stops a wide
 // line where its one-pixel line stops (by the diamond rule), the layer at the end points
 // themselves, so the last column or row may differ (measured: up to 5 pixels for width 5).
-int differingPixelsAlongTheBody(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float x0, float y0,
-                                float x1, float y1) {
+int differingPixelsAlongTheBody(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float x0,
+                                float y0, float x1, float y1) {
     const bool xMajor = std::fabs(x1 - x0) >= std::fabs(y1 - y0);
     const float low = std::fmin(xMajor ? x0 : y0, xMajor ? x1 : y1) + 1.0f;
     const float high = std::fmax(xMajor ? x0 : y0, xMajor ? x1 : y1) - 1.0f;

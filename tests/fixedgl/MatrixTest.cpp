@@ -20,16 +20,16 @@ namespace {
 
 void lookAt(MatrixStack& stack, double eyeX, double eyeY, double eyeZ, double centreX, double centreY,
             double centreZ, double upX, double upY, double upZ) {
-    const fixedgl::LookAt view = fixedgl::lookAtMatrices(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
+    const fixedgl::LookAt view =
+        fixedgl::lookAtMatrices(eyeX, eyeY, eyeZ, centreX, centreY, centreZ, upX, upY, upZ);
     stack.multiply(view.rotation);
     stack.multiply(view.translation);
 }
 
-
 struct MatrixCase {
     std::string name;
-    std::function<void()> glCalls;                   // on GL's modelview stack
-    std::function<void(MatrixStack&)> layerCalls;    // the same on the layer's stack
+    std::function<void()> glCalls;                 // on GL's modelview stack
+    std::function<void(MatrixStack&)> layerCalls;  // the same on the layer's stack
 };
 
 std::vector<MatrixCase> matrixCases() {

@@ -52,7 +52,8 @@ std::vector<MipLevel> levelsFromGLU(const PictureSize& size, const std::vector<u
         if (width == 0) {
             break;
         }
-        MipLevel read{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * size.components)};
+        MipLevel read{width, height,
+                      std::vector<uint8_t>(static_cast<size_t>(width) * height * size.components)};
         glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, read.pixels.data());
         levels.push_back(std::move(read));
     }
@@ -68,11 +69,12 @@ std::vector<MipLevel> levelsFromGLU(const PictureSize& size, const std::vector<u
 // levels are single rows or columns, sides that GLU rounds up or down, and RGB pictures.
 TEST(FixedGLMipmaps, LevelsEqualWhatGLUUploads) {
     ensureGLContext(64, 64);
-    const PictureSize sizes[] = {{32, 32, 4}, {256, 128, 4}, {4, 16, 4}, {1, 8, 4}, {8, 1, 4}, {6, 6, 4},
-                                 {5, 5, 4}, {320, 200, 4}, {7, 3, 4}, {100, 75, 4}, {64, 64, 3}, {12, 5, 3}};
+    const PictureSize sizes[] = {{32, 32, 4}, {256, 128, 4}, {4, 16, 4},  {1, 8, 4},
+                                 {8, 1, 4},   {6, 6, 4},     {5, 5, 4},   {320, 200, 4},
+                                 {7, 3, 4},   {100, 75, 4},  {64, 64, 3}, {12, 5, 3}};
     for (const PictureSize& size : sizes) {
-        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", " << size.components
-                                        << " components");
+        SCOPED_TRACE(testing::Message()
+                     << size.width << " x " << size.height << ", " << size.components << " components");
         const std::vector<uint8_t> pixels = picture(size);
         const std::vector<MipLevel> expected = levelsFromGLU(size, pixels);
         const std::vector<MipLevel> layer =

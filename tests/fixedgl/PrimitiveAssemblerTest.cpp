@@ -46,8 +46,8 @@ Vertex numberedVertex(int k) {
 
 Corner windowCorner(const Vertex& v) {
     // The ortho projection below maps -kViewport..kViewport onto the viewport.
-    return {(v.position[0] / kViewport + 1.0f) * 0.5f * kViewport, (v.position[1] / kViewport + 1.0f) * 0.5f * kViewport,
-            v.colour[0]};
+    return {(v.position[0] / kViewport + 1.0f) * 0.5f * kViewport,
+            (v.position[1] / kViewport + 1.0f) * 0.5f * kViewport, v.colour[0]};
 }
 
 std::vector<Primitive> fromLayer(PrimitiveMode mode, int count) {
@@ -169,10 +169,14 @@ struct ModeCase {
 
 TEST(FixedGLPrimitives, TrianglesAndProvokingVerticesMatchOpenGL) {
     const ModeCase cases[] = {
-        {"triangles", GL_TRIANGLES, 7},          {"quads", GL_QUADS, 10},
-        {"triangle strip", GL_TRIANGLE_STRIP, 7}, {"triangle fan", GL_TRIANGLE_FAN, 6},
-        {"quad strip", GL_QUAD_STRIP, 9},         {"polygon", GL_POLYGON, 6},
-        {"lines", GL_LINES, 7},                   {"line strip", GL_LINE_STRIP, 5},
+        {"triangles", GL_TRIANGLES, 7},
+        {"quads", GL_QUADS, 10},
+        {"triangle strip", GL_TRIANGLE_STRIP, 7},
+        {"triangle fan", GL_TRIANGLE_FAN, 6},
+        {"quad strip", GL_QUAD_STRIP, 9},
+        {"polygon", GL_POLYGON, 6},
+        {"lines", GL_LINES, 7},
+        {"line strip", GL_LINE_STRIP, 5},
         {"line loop", GL_LINE_LOOP, 5},
     };
     for (const ModeCase& c : cases) {
@@ -181,8 +185,8 @@ TEST(FixedGLPrimitives, TrianglesAndProvokingVerticesMatchOpenGL) {
         const std::vector<Primitive> layer = fromLayer(static_cast<PrimitiveMode>(c.mode), c.vertices);
         ASSERT_EQ(layer.size(), gl.size());
         for (size_t i = 0; i < gl.size(); ++i) {
-            EXPECT_TRUE(samePrimitive(layer[i], gl[i])) << "primitive " << i << ": layer " << describe(layer[i])
-                                                        << ", GL " << describe(gl[i]);
+            EXPECT_TRUE(samePrimitive(layer[i], gl[i]))
+                << "primitive " << i << ": layer " << describe(layer[i]) << ", GL " << describe(gl[i]);
             const int last = static_cast<int>(std::lround(layer[i].back().red * 64.0f));
             EXPECT_EQ(last, provokingVertex(c.mode, static_cast<int>(i), c.vertices)) << "primitive " << i;
         }

@@ -92,7 +92,8 @@ CleanFile readCleanFile(const std::string& path) {
     return file;
 }
 
-std::vector<unsigned char> joined(std::vector<unsigned char> first, const std::vector<unsigned char>& second) {
+std::vector<unsigned char> joined(std::vector<unsigned char> first,
+                                  const std::vector<unsigned char>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
@@ -153,7 +154,8 @@ std::vector<Case> unusualFiles() {
     // frame is), one every 420 bytes.
     const size_t run = 16384;
     const int64_t lookalikes = static_cast<int64_t>((run - 417) / 420 + 1);
-    cases.push_back({"a header's bytes repeated after the end", joined(vbr.bytes, repeated({0xff, 0xfb, 0x90, 0x64}, run)),
+    cases.push_back({"a header's bytes repeated after the end",
+                     joined(vbr.bytes, repeated({0xff, 0xfb, 0x90, 0x64}, run)),
                      (vbr.musicFrames() + lookalikes) * frame - vbr.delay - vbr.padding});
 
     for (const uint32_t count : {0u, 1u, 2u}) {
@@ -202,12 +204,14 @@ int largestDifference(const int16_t* a, const int16_t* b, size_t count) {
 
 // The test's own reading of the fixtures, which the expected lengths rest on.
 TEST(Mp3DecoderUnusualFilesTest, TheFixturesAreWhatTheTestReadsThemAs) {
-    for (const char* name : {"tone-44100-stereo-vbr.mp3", "tone-44100-stereo-cbr-id3.mp3", "tone-24000-stereo-crc.mp3"}) {
+    for (const char* name :
+         {"tone-44100-stereo-vbr.mp3", "tone-44100-stereo-cbr-id3.mp3", "tone-24000-stereo-crc.mp3"}) {
         SCOPED_TRACE(name);
         const CleanFile file = readCleanFile(audioFixturePath(name));
         ASSERT_TRUE(file.tagged);
         const size_t after = file.bytes.size() - file.frameStarts.back();
-        EXPECT_TRUE(after == 0 || (after == 128 && file.bytes[file.frameStarts.back()] == 'T'));  // an ID3v1 tag
+        EXPECT_TRUE(after == 0 ||
+                    (after == 128 && file.bytes[file.frameStarts.back()] == 'T'));  // an ID3v1 tag
         EXPECT_EQ(file.musicFrames(), file.counted);
         const int rate = file.samplesPerFrame == 1152 ? 44100 : 24000;
         EXPECT_EQ(file.musicFrames() * file.samplesPerFrame - file.delay - file.padding, rate * 3 / 2);
@@ -248,8 +252,9 @@ TEST(Mp3DecoderUnusualFilesTest, LengthIsWhatIsReadAndSeeksLandWhereAReadFromThe
             const int64_t landed = std::max<int64_t>(target, 0);
             const size_t window = std::min<size_t>(after.size(), 8192);
             ASSERT_EQ(static_cast<int64_t>(after.size() / Mp3Decoder::kChannels), length - landed);
-            EXPECT_LE(largestDifference(after.data(), fromStart.data() + landed * Mp3Decoder::kChannels, window),
-                      kSeekSampleTolerance);
+            EXPECT_LE(
+                largestDifference(after.data(), fromStart.data() + landed * Mp3Decoder::kChannels, window),
+                kSeekSampleTolerance);
         }
         ASSERT_TRUE(decoder.seek(length + 1000));
         int16_t sample[Mp3Decoder::kChannels];

@@ -39,9 +39,9 @@ Outcome runTool(const std::string& arguments) {
 }
 
 // Builds without the tools (KOVARO_TOOLS off) have no tool to run.
-#define REQUIRE_TOOL()                                                        \
-    if (!fs::exists(kToolPath)) {                                             \
-        GTEST_SKIP() << kToolPath << " is not built (tools are switched off)"; \
+#define REQUIRE_TOOL()                                                                                       \
+    if (!fs::exists(kToolPath)) {                                                                            \
+        GTEST_SKIP() << kToolPath << " is not built (tools are switched off)";                               \
     }
 
 // A copy of the shipped gfx folder to spoil.
@@ -78,7 +78,8 @@ TEST(AssetsTool, CheckNamesAMissingAndATooSmallPicture) {
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.output.find("visual2.pcx: cannot open: No such file or directory"), std::string::npos)
         << outcome.output;
-    EXPECT_NE(outcome.output.find("visual7.pcx is 256 x 100, needs at least 256 x 127, or 32383 pixels"), std::string::npos)
+    EXPECT_NE(outcome.output.find("visual7.pcx is 256 x 100, needs at least 256 x 127, or 32383 pixels"),
+              std::string::npos)
         << outcome.output;
     EXPECT_NE(outcome.output.find("ok       " + (folder / "visual11.pcx").string()), std::string::npos);
 }
@@ -112,19 +113,26 @@ std::string foreignPicture(const char* name) { return std::string(KOVARO_FOREIGN
 TEST(AssetsTool, CheckRefusesWhatTheDemoRefusesOrDrawsWrong) {
     REQUIRE_TOOL();
     const fs::path folder = copyOfShippedFolder("foreign-gfx");
-    fs::copy_file(foreignPicture("font-512.pcx"), folder / "font32.pcx", fs::copy_options::overwrite_existing);
-    fs::copy_file(foreignPicture("im-alpha.pcx"), folder / "credits.pcx", fs::copy_options::overwrite_existing);
-    fs::copy_file(foreignPicture("visual11-255.pcx"), folder / "visual11.pcx", fs::copy_options::overwrite_existing);
+    fs::copy_file(foreignPicture("font-512.pcx"), folder / "font32.pcx",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(foreignPicture("im-alpha.pcx"), folder / "credits.pcx",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(foreignPicture("visual11-255.pcx"), folder / "visual11.pcx",
+                  fs::copy_options::overwrite_existing);
 
     const Outcome outcome = runTool("check " + folder.string());
     EXPECT_EQ(outcome.exitCode, 1);
     const std::string at = "PROBLEM  " + folder.string();
     for (const std::string& line :
-         {at + "/font32.pcx is 512 x 512, must be 256 x 256: the demo cuts it into cells of 32 x 32, 8 to a row (font: 63 glyphs in cells of 32 x 32)\n",
-          at + "/credits.pcx: 32 bits a pixel in 4 planes (red, green, blue and alpha); the demo reads 8 bits a "
-               "pixel with a palette (256 colours) or in three planes (true colour)\n         make one the demo "
+         {at + "/font32.pcx is 512 x 512, must be 256 x 256: the demo cuts it into cells of 32 x 32, 8 to a "
+               "row (font: 63 glyphs in cells of 32 x 32)\n",
+          at + "/credits.pcx: 32 bits a pixel in 4 planes (red, green, blue and alpha); the demo reads 8 "
+               "bits a "
+               "pixel with a palette (256 colours) or in three planes (true colour)\n         make one the "
+               "demo "
                "reads with: kovaro-assets encode PICTURE.png OUT.pcx",
-          at + "/visual11.pcx is 255 x 255 (256 x 255 with the padding byte that ends each line), needs at least "
+          at + "/visual11.pcx is 255 x 255 (256 x 255 with the padding byte that ends each line), needs at "
+               "least "
                "256 x 256",
           std::string("kovaro-assets: 3 of 8 pictures in ") + folder.string() + " will not do"}) {
         EXPECT_NE(outcome.output.find(line), std::string::npos) << line << "\nin:\n" << outcome.output;
@@ -154,7 +162,8 @@ TEST(AssetsTool, DecodeGivesThePicturesOwnWidthBesideThePaddedOne) {
     const std::string output = ::testing::TempDir() + "odd.png";
     const Outcome outcome = runTool("decode " + input + " " + output);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
-    EXPECT_EQ(outcome.output, input + ": 40 x 30 (39 of its own and a padding column), 24 bits in the file -> " +
+    EXPECT_EQ(outcome.output, input +
+                                  ": 40 x 30 (39 of its own and a padding column), 24 bits in the file -> " +
                                   output + "\n");
 }
 
@@ -178,31 +187,37 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, AssetsToolFailure,
     ::testing::Values(
         FailingCall{"MissingPcx", "decode /nonexistent/a.pcx /tmp/a.png", 1, "cannot open: No such file"},
-        FailingCall{"MissingTga", "decode /nonexistent/a.tga /tmp/a.png", 1, "Couldn't open /nonexistent/a.tga file!"},
-        FailingCall{"BrokenPng", std::string("encode ") + sourcePath("tests/data/images/im-palette.pcx") + " /tmp/a.pcx", 1,
-                    "im-palette.pcx"},
+        FailingCall{"MissingTga", "decode /nonexistent/a.tga /tmp/a.png", 1,
+                    "Couldn't open /nonexistent/a.tga file!"},
+        FailingCall{"BrokenPng",
+                    std::string("encode ") + sourcePath("tests/data/images/im-palette.pcx") + " /tmp/a.pcx",
+                    1, "im-palette.pcx"},
         FailingCall{"UnknownExtension", "decode picture.bmp out.png", 2, "must end in .pcx or .tga"},
         FailingCall{"UnknownCommand", "paint", 2, "unknown command paint"},
         FailingCall{"UnknownEncodeOption", "encode --palete in.png out.pcx", 2,
                     "kovaro-assets: unknown option \"--palete\"\n\nusage: kovaro-assets encode"},
         FailingCall{"CheckMissingFolder", "check /nonexistent", 1, "8 of 8 pictures"},
-        FailingCall{"RenamedPng", "decode " + foreignPicture("png-named.pcx") + " /tmp/a.png", 1,
-                    "png-named.pcx: not a PCX file: it holds a PNG picture\n  make one the demo reads with: "
-                    "kovaro-assets encode PICTURE.png OUT.pcx, or from any format: convert PICTURE -background "
-                    "black -alpha remove -alpha off OUT.pcx\n"},
-        FailingCall{"TooManyColoursForAPalette",
-                    "encode " + foreignPicture("rose.png") + " " + ::testing::TempDir() + "rose.pcx --palette", 1,
-                    "kovaro-assets: " + foreignPicture("rose.png") + ": the picture has more than 256 colours"},
-        FailingCall{"ColourMappedTga", "decode " + foreignPicture("im-palette.tga") + " /tmp/a.png", 1,
-                    "im-palette.tga: a colour-mapped TGA (with a palette); the demo reads true-colour TGA only\n"
-                    "  the demo loads PCX pictures: make one with kovaro-assets encode PICTURE.png OUT.pcx"},
+        FailingCall{
+            "RenamedPng", "decode " + foreignPicture("png-named.pcx") + " /tmp/a.png", 1,
+            "png-named.pcx: not a PCX file: it holds a PNG picture\n  make one the demo reads with: "
+            "kovaro-assets encode PICTURE.png OUT.pcx, or from any format: convert PICTURE -background "
+            "black -alpha remove -alpha off OUT.pcx\n"},
+        FailingCall{
+            "TooManyColoursForAPalette",
+            "encode " + foreignPicture("rose.png") + " " + ::testing::TempDir() + "rose.pcx --palette", 1,
+            "kovaro-assets: " + foreignPicture("rose.png") + ": the picture has more than 256 colours"},
+        FailingCall{
+            "ColourMappedTga", "decode " + foreignPicture("im-palette.tga") + " /tmp/a.png", 1,
+            "im-palette.tga: a colour-mapped TGA (with a palette); the demo reads true-colour TGA only\n"
+            "  the demo loads PCX pictures: make one with kovaro-assets encode PICTURE.png OUT.pcx"},
         FailingCall{"GreyscaleTga", "decode " + foreignPicture("im-grey.tga") + " /tmp/a.png", 1,
                     "im-grey.tga: a greyscale TGA; the demo reads true-colour TGA only"},
         FailingCall{"PngNamedTga", "decode " + foreignPicture("png-named.tga") + " /tmp/a.png", 1,
                     "png-named.tga: not a TGA file: its header names no TGA kind (another picture renamed?)"},
-        FailingCall{"TgaWithIdField", "decode " + foreignPicture("pil-id-field.tga") + " /tmp/a.png", 1,
-                    "pil-id-field.tga: a TGA with an identification field of 4 bytes; the demo reads TGA files "
-                    "without one"}),
+        FailingCall{
+            "TgaWithIdField", "decode " + foreignPicture("pil-id-field.tga") + " /tmp/a.png", 1,
+            "pil-id-field.tga: a TGA with an identification field of 4 bytes; the demo reads TGA files "
+            "without one"}),
     [](const ::testing::TestParamInfo<FailingCall>& info) { return std::string(info.param.name); });
 
 TEST(AssetsTool, EveryCommandHasHelp) {

@@ -21,8 +21,8 @@ std::vector<uint8_t> tinyBmp(int32_t height) {
     }
     file[26] = 1;
     file[28] = 24;
-    const uint8_t rows[16] = {255, 0, 0, 0, 255, 0, 0, 0,     // first stored row: blue, green
-                              0, 0, 255, 255, 255, 255, 0, 0};  // second: red, white
+    const uint8_t rows[16] = {255, 0, 0,   0,   255, 0,   0, 0,   // first stored row: blue, green
+                              0,   0, 255, 255, 255, 255, 0, 0};  // second: red, white
     std::copy(rows, rows + 16, file.begin() + 54);
     return file;
 }

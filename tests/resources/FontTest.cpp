@@ -89,8 +89,9 @@ TEST_F(FontTest, GlyphTableCutsTheCellsRowByRowFromTheFirstStoredRow) {
         int glyph;
         Font::Glyph rectangle;
     };
-    for (const Expected& expected : {Expected{0, {0.0f, 0.0f, 0.125f, 0.125f}}, Expected{8, {0.0f, 0.125f, 0.125f, 0.25f}},
-                                     Expected{31, {0.875f, 0.375f, 1.0f, 0.5f}}, Expected{62, {0.75f, 0.875f, 0.875f, 1.0f}}}) {
+    for (const Expected& expected :
+         {Expected{0, {0.0f, 0.0f, 0.125f, 0.125f}}, Expected{8, {0.0f, 0.125f, 0.125f, 0.25f}},
+          Expected{31, {0.875f, 0.375f, 1.0f, 0.5f}}, Expected{62, {0.75f, 0.875f, 0.875f, 1.0f}}}) {
         const Font::Glyph& glyph = font.getGlyph(expected.glyph);
         EXPECT_FLOAT_EQ(glyph.uMin, expected.rectangle.uMin) << "glyph " << expected.glyph;
         EXPECT_FLOAT_EQ(glyph.vMin, expected.rectangle.vMin) << "glyph " << expected.glyph;
@@ -169,7 +170,9 @@ TEST_F(FontTest, GlyphsAppearUprightAndUnmirroredOnScreen) {
     ASSERT_TRUE(font.print(10, 400, 1.0f, 64, "A"));
     const std::vector<std::uint8_t> pixels = readPixels(kScreenWidth, kScreenHeight);
     // The glyph square covers x 10..74 and, counted from the bottom, y 16..80.
-    auto brightness = [&](int x, int yFromTop) { return pixels[((kScreenHeight - 1 - yFromTop) * kScreenWidth + x) * 4]; };
+    auto brightness = [&](int x, int yFromTop) {
+        return pixels[((kScreenHeight - 1 - yFromTop) * kScreenWidth + x) * 4];
+    };
     EXPECT_GT(brightness(20, 410), 200) << "top-left quarter lit";
     EXPECT_LT(brightness(64, 410), 50) << "top-right quarter dark";
     EXPECT_LT(brightness(20, 454), 50) << "bottom-left quarter dark";

@@ -39,7 +39,8 @@ class ForeignPicturesRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ForeignPicturesRead, DecodeToTheEncodersInput) {
     const ReadCase& entry = GetParam();
-    const std::vector<std::uint8_t> input = imagetest::readWholeFile(foreignPath(std::string(entry.input) + ".rgba"));
+    const std::vector<std::uint8_t> input =
+        imagetest::readWholeFile(foreignPath(std::string(entry.input) + ".rgba"));
     ASSERT_EQ(input.size(), static_cast<std::size_t>(entry.width) * entry.height * 4) << entry.input;
 
     Image image;
@@ -51,7 +52,8 @@ TEST_P(ForeignPicturesRead, DecodeToTheEncodersInput) {
         const std::uint8_t* ours = image.getPixels() + static_cast<std::size_t>(row) * entry.readWidth * 4;
         const std::uint8_t* theirs = input.data() + static_cast<std::size_t>(row) * entry.width * 4;
         for (unsigned byte = 0; byte < entry.width * 4; ++byte) {
-            ASSERT_EQ(ours[byte], theirs[byte]) << "row " << row << ", pixel " << byte / 4 << ", channel " << byte % 4;
+            ASSERT_EQ(ours[byte], theirs[byte])
+                << "row " << row << ", pixel " << byte / 4 << ", channel " << byte % 4;
         }
     }
 }
@@ -100,7 +102,8 @@ constexpr const char* kLayoutsRead =
 INSTANTIATE_TEST_SUITE_P(
     Encoders, ForeignPicturesRefused,
     ::testing::Values(
-        RefusedCase{"im-alpha.pcx", "32 bits a pixel in 4 planes (red, green, blue and alpha)" + std::string(kLayoutsRead)},
+        RefusedCase{"im-alpha.pcx",
+                    "32 bits a pixel in 4 planes (red, green, blue and alpha)" + std::string(kLayoutsRead)},
         RefusedCase{"netpbm-16.pcx", "1 bit per pixel in 4 planes (16 colours)" + std::string(kLayoutsRead)},
         RefusedCase{"netpbm-16-packed.pcx", "4 bits per pixel (16 colours)" + std::string(kLayoutsRead)},
         RefusedCase{"netpbm-1bit.pcx", "1 bit per pixel (2 colours)" + std::string(kLayoutsRead)},
@@ -137,7 +140,8 @@ TEST(ForeignPictures, AreJudgedForTheirRole) {
     };
     for (const RoleCase& entry : cases) {
         SCOPED_TRACE(entry.name);
-        const PictureRequirement* const requirement = PictureRequirements::findByTextureName(entry.textureName);
+        const PictureRequirement* const requirement =
+            PictureRequirements::findByTextureName(entry.textureName);
         ASSERT_NE(requirement, nullptr);
         const std::string path = foreignPath(entry.pcx);
         Image image;
@@ -156,10 +160,12 @@ TEST(ForeignPictures, APaletteCutShortServesWithAWarning) {
     bytes.resize(bytes.size() - 100);
     const std::string path = imagetest::writeTempFile(bytes, "palette-cut.pcx");
     Image image;
-    const PictureVerdict verdict = PictureCheck::examine(*PictureRequirements::findByTextureName("credits"), path, image);
+    const PictureVerdict verdict =
+        PictureCheck::examine(*PictureRequirements::findByTextureName("credits"), path, image);
     EXPECT_EQ(verdict.kind, PictureVerdict::Kind::ServesWithWarning);
-    EXPECT_EQ(verdict.reason, path + ": no palette marker (byte 12) in front of the last 768 bytes: the palette "
-                                     "may be cut short, and then the colours are wrong");
+    EXPECT_EQ(verdict.reason, path +
+                                  ": no palette marker (byte 12) in front of the last 768 bytes: the palette "
+                                  "may be cut short, and then the colours are wrong");
 }
 
 }  // namespace

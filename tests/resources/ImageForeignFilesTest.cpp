@@ -25,7 +25,8 @@ TEST_P(ImageForeignFiles, DecodeToThePixelsTheirWriterReads) {
     const ForeignPicture& picture = GetParam();
     const std::string base = std::string("tests/data/images/") + picture.name;
     const std::string path = sourcePath((base + (picture.tga ? ".tga" : ".pcx")).c_str());
-    const std::vector<std::uint8_t> reference = imagetest::readWholeFile(sourcePath((base + ".rgba").c_str()));
+    const std::vector<std::uint8_t> reference =
+        imagetest::readWholeFile(sourcePath((base + ".rgba").c_str()));
     ASSERT_EQ(reference.size(), static_cast<std::size_t>(picture.width) * picture.height * 4);
 
     Image image;
@@ -37,27 +38,31 @@ TEST_P(ImageForeignFiles, DecodeToThePixelsTheirWriterReads) {
         // orientation tag instead of flipping, and the demo ignores it.
         const unsigned referenceRow = row;
         const std::uint8_t* ours = image.getPixels() + static_cast<std::size_t>(row) * picture.width * 4;
-        const std::uint8_t* theirs = reference.data() + static_cast<std::size_t>(referenceRow) * picture.width * 4;
+        const std::uint8_t* theirs =
+            reference.data() + static_cast<std::size_t>(referenceRow) * picture.width * 4;
         for (unsigned byte = 0; byte < picture.width * 4; ++byte) {
-            ASSERT_EQ(ours[byte], theirs[byte]) << "row " << row << ", pixel " << byte / 4 << ", channel " << byte % 4;
+            ASSERT_EQ(ours[byte], theirs[byte])
+                << "row " << row << ", pixel " << byte / 4 << ", channel " << byte % 4;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WrittenByImageMagick, ImageForeignFiles,
-    ::testing::Values(ForeignPicture{"im-palette", false, 24, 16}, ForeignPicture{"im-truecolour", false, 24, 16},
-                      ForeignPicture{"im-odd-width", false, 23, 5}, ForeignPicture{"im-raw24", true, 24, 16},
-                      ForeignPicture{"im-rle24", true, 24, 16}, ForeignPicture{"im-raw32", true, 24, 16},
-                      ForeignPicture{"im-rle32", true, 24, 16}),
-    [](const ::testing::TestParamInfo<ForeignPicture>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            if (c == '-') {
-                c = '_';
-            }
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(WrittenByImageMagick, ImageForeignFiles,
+                         ::testing::Values(ForeignPicture{"im-palette", false, 24, 16},
+                                           ForeignPicture{"im-truecolour", false, 24, 16},
+                                           ForeignPicture{"im-odd-width", false, 23, 5},
+                                           ForeignPicture{"im-raw24", true, 24, 16},
+                                           ForeignPicture{"im-rle24", true, 24, 16},
+                                           ForeignPicture{"im-raw32", true, 24, 16},
+                                           ForeignPicture{"im-rle32", true, 24, 16}),
+                         [](const ::testing::TestParamInfo<ForeignPicture>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (c == '-') {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 }  // namespace

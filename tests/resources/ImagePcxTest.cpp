@@ -168,8 +168,7 @@ Bytes planesEndingEarly() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImagePcxRefused,
     ::testing::Values(
-        RefusedPcx{"VersionThree", withVersion(3)},
-        RefusedPcx{"NotRunLength", uncompressed()},
+        RefusedPcx{"VersionThree", withVersion(3)}, RefusedPcx{"NotRunLength", uncompressed()},
         RefusedPcx{"TruncatedHeader", imagetest::truncated(pcxHeader(8, 1, 2, 0, 0), 100)},
         RefusedPcx{"YmaxBelowYmin", indexed(pcxHeader(8, 1, 2, 5, 4), {1, 2})},
         RefusedPcx{"ZeroBytesPerLine", indexed(pcxHeader(8, 1, 0, 0, 0), {1, 2})},

@@ -82,8 +82,7 @@ Bytes tgaHeader(std::uint8_t imageType, unsigned width, unsigned height, unsigne
     return header;
 }
 
-Bytes pcxHeader(unsigned bitsPerPlane, unsigned planes, unsigned bytesPerLine, unsigned yMin,
-                unsigned yMax) {
+Bytes pcxHeader(unsigned bitsPerPlane, unsigned planes, unsigned bytesPerLine, unsigned yMin, unsigned yMax) {
     Bytes header(128, 0);
     header[0] = 10;
     header[1] = 5;
@@ -108,6 +107,8 @@ Bytes truncated(Bytes bytes, std::size_t size) {
     return bytes;
 }
 
-void appendRepeated(Bytes& bytes, std::size_t count, std::uint8_t value) { bytes.insert(bytes.end(), count, value); }
+void appendRepeated(Bytes& bytes, std::size_t count, std::uint8_t value) {
+    bytes.insert(bytes.end(), count, value);
+}
 
 }  // namespace imagetest

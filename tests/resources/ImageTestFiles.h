@@ -24,8 +24,7 @@ std::string makeTempFolder(const char* suffix);
 Bytes tgaHeader(std::uint8_t imageType, unsigned width, unsigned height, unsigned depth);
 
 // A PCX header: version 5, run-length, Ymin/Ymax and bytes per line as given.
-Bytes pcxHeader(unsigned bitsPerPlane, unsigned planes, unsigned bytesPerLine, unsigned yMin,
-                unsigned yMax);
+Bytes pcxHeader(unsigned bitsPerPlane, unsigned planes, unsigned bytesPerLine, unsigned yMin, unsigned yMax);
 
 void append(Bytes& bytes, std::initializer_list<int> more);
 Bytes truncated(Bytes bytes, std::size_t size);

@@ -117,23 +117,28 @@ Bytes colourMapped() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImageTgaRefused,
     ::testing::Values(
-        RefusedTga{"Grey", withData(tgaHeader(3, 1, 1, 24), {1, 2, 3}), "Error: Error: %s is not a valid TGA file!\n"},
+        RefusedTga{"Grey", withData(tgaHeader(3, 1, 1, 24), {1, 2, 3}),
+                   "Error: Error: %s is not a valid TGA file!\n"},
         RefusedTga{"ColourMap", colourMapped(), "Error: Error: %s is not a valid TGA file!\n"},
         RefusedTga{"SixteenBit", withData(tgaHeader(kUncompressed, 1, 1, 16), {1, 2}),
                    "Error: Error: %s is not a 24bpp/32bpp TGA file!\n"},
-        RefusedTga{"WidthZero", tgaHeader(kUncompressed, 0, 1, 24), "Error: Error: %s is not a 24bpp/32bpp TGA file!\n"},
-        RefusedTga{"HeightZero", tgaHeader(kRunLength, 1, 0, 32), "Error: Error: %s is not a 24bpp/32bpp TGA file!\n"},
+        RefusedTga{"WidthZero", tgaHeader(kUncompressed, 0, 1, 24),
+                   "Error: Error: %s is not a 24bpp/32bpp TGA file!\n"},
+        RefusedTga{"HeightZero", tgaHeader(kRunLength, 1, 0, 32),
+                   "Error: Error: %s is not a 24bpp/32bpp TGA file!\n"},
         RefusedTga{"ShorterThanPattern", Bytes{0, 0, 2, 0, 0}, "Error: Error %s:Couldn't read the header!\n"},
         RefusedTga{"ShorterThanHeader", imagetest::truncated(tgaHeader(kUncompressed, 1, 1, 24), 15),
                    "Error: Error %s:Couldn't read the header!\n"},
         // The data of an uncompressed picture ends early: refused, not padded.
-        RefusedTga{"UncompressedTruncated", withData(tgaHeader(kUncompressed, 2, 2, 24), {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+        RefusedTga{"UncompressedTruncated",
+                   withData(tgaHeader(kUncompressed, 2, 2, 24), {1, 2, 3, 4, 5, 6, 7, 8, 9}),
                    "Error: Error %s:Couldn't read the pixel data!\n"},
         RefusedTga{"RunTooLong", withData(tgaHeader(kRunLength, 2, 2, 24), {132, 1, 2, 3}),
                    "2: too many pixels\n"},
         RefusedTga{"RawTooLong", withData(tgaHeader(kRunLength, 2, 1, 24), {2, 1, 2, 3, 1, 2, 3, 1, 2, 3}),
                    "1: too many pixels\n"},
-        RefusedTga{"EndsAfterPacket", withData(tgaHeader(kRunLength, 2, 2, 24), {129, 1, 2, 3}), "ei1: ei1\n"},
+        RefusedTga{"EndsAfterPacket", withData(tgaHeader(kRunLength, 2, 2, 24), {129, 1, 2, 3}),
+                   "ei1: ei1\n"},
         RefusedTga{"EndsInsideRunPixel", withData(tgaHeader(kRunLength, 2, 2, 24), {129, 1, 2, 3, 129, 1}),
                    "ei3: ei3\n"},
         RefusedTga{"EndsInsideRawPacket", withData(tgaHeader(kRunLength, 2, 2, 24), {3, 1, 2, 3, 4}), ""},
@@ -169,8 +174,8 @@ TEST(ImageTga, LongPathIsCutToTheMessageBuffer) {
 // allocation.
 TEST(ImageTga, FolderOrPictureBeyondAnyTextureIsRefusedWithItsMessage) {
     const std::string folder = imagetest::makeTempFolder("-folder.tga");
-    const std::string huge =
-        imagetest::writeSparseFile(tgaHeader(kUncompressed, 30000, 30000, 32), std::uint64_t{1} << 40, "-huge.tga");
+    const std::string huge = imagetest::writeSparseFile(tgaHeader(kUncompressed, 30000, 30000, 32),
+                                                        std::uint64_t{1} << 40, "-huge.tga");
     const struct {
         const std::string& path;
         std::string message;

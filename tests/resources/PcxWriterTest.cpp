@@ -80,7 +80,8 @@ TEST(PcxWriter, RefusesAPaletteForTooManyColoursAndEmptyPictures) {
     EXPECT_EQ(error, "the picture has more than 256 colours");
     EXPECT_FALSE(PcxWriter::write(Image(), path.c_str(), error));
     EXPECT_EQ(error, "the picture is empty");
-    EXPECT_FALSE(PcxWriter::write(makePicture(2, 2, 2), (::testing::TempDir() + "no/such/folder.pcx").c_str(), error));
+    EXPECT_FALSE(
+        PcxWriter::write(makePicture(2, 2, 2), (::testing::TempDir() + "no/such/folder.pcx").c_str(), error));
 }
 
 }  // namespace

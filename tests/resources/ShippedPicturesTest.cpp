@@ -17,7 +17,8 @@ TEST(ShippedPictures, EveryPictureReadsAndIsLargeEnoughForTheEffects) {
     for (const PictureRequirement& requirement : PictureRequirements::all()) {
         Image image;
         ASSERT_TRUE(image.loadPCX(gfxPath(requirement.fileName).c_str())) << requirement.fileName;
-        EXPECT_EQ(PictureRequirements::describeShortfall(requirement, image.getWidth(), image.getHeight()), "");
+        EXPECT_EQ(PictureRequirements::describeShortfall(requirement, image.getWidth(), image.getHeight()),
+                  "");
     }
 }
 
@@ -78,7 +79,8 @@ TEST(ShippedPictures, FontCellsHoldAGlyphWithABlackBorder) {
             }
         }
         EXPECT_GT(lit, 4u) << "character " << static_cast<char>(34 + cell);
-        EXPECT_EQ(borderLit, 0u) << "character " << static_cast<char>(34 + cell) << " bleeds into its neighbours";
+        EXPECT_EQ(borderLit, 0u) << "character " << static_cast<char>(34 + cell)
+                                 << " bleeds into its neighbours";
     }
 }
 

@@ -83,8 +83,8 @@ TEST_P(TextureUpload, TakesThePlainOrTheMipmappedBranch) {
     TextureManager* manager = TextureManager::create();
     ASSERT_NE(manager, nullptr);
     if (upload.fromFile) {
-        ASSERT_TRUE(manager->addTexture(writeBlankPicture(upload.name, upload.width, upload.height).c_str(), "subject",
-                                        ImageKind::PCX));
+        ASSERT_TRUE(manager->addTexture(writeBlankPicture(upload.name, upload.width, upload.height).c_str(),
+                                        "subject", ImageKind::PCX));
     } else {
         ASSERT_TRUE(manager->addRenderTarget(upload.width, upload.height, "subject"));
     }
@@ -110,14 +110,17 @@ TEST_P(TextureUpload, TakesThePlainOrTheMipmappedBranch) {
     EXPECT_NE(texture->getPixels(), nullptr) << "the CPU copy stays after the upload";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, TextureUpload,
-    ::testing::Values(UploadCase{"Target256", 256, 256, false, false}, UploadCase{"Target512", 512, 512, false, false},
-                      UploadCase{"Target64", 64, 64, false, false}, UploadCase{"Target32", 32, 32, false, true},
-                      UploadCase{"Picture320x200", 320, 200, true, true},
-                      UploadCase{"Picture256x128", 256, 128, true, true},
-                      UploadCase{"Picture1024", 1024, 1024, true, true}),
-    [](const ::testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, TextureUpload,
+                         ::testing::Values(UploadCase{"Target256", 256, 256, false, false},
+                                           UploadCase{"Target512", 512, 512, false, false},
+                                           UploadCase{"Target64", 64, 64, false, false},
+                                           UploadCase{"Target32", 32, 32, false, true},
+                                           UploadCase{"Picture320x200", 320, 200, true, true},
+                                           UploadCase{"Picture256x128", 256, 128, true, true},
+                                           UploadCase{"Picture1024", 1024, 1024, true, true}),
+                         [](const ::testing::TestParamInfo<UploadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(TextureManagerTest, PlainUploadSendsTheFilesPixels) {
     ensureGLContext(64, 64);
@@ -161,7 +164,9 @@ TEST_F(TextureManagerTest, LookupFindsHeadTailAndMiddleAndUsesTheCursor) {
     EXPECT_EQ(manager->getTexture("Render64"), nullptr) << "names are case-sensitive";
 }
 
-TEST_F(TextureManagerTest, EmptyManagerFindsNothing) { EXPECT_EQ(gTextureManager->getTexture("Default"), nullptr); }
+TEST_F(TextureManagerTest, EmptyManagerFindsNothing) {
+    EXPECT_EQ(gTextureManager->getTexture("Default"), nullptr);
+}
 
 TEST_F(TextureManagerTest, CreateTwiceGivesTheSameInstance) {
     TextureManager* first = gTextureManager;
@@ -188,9 +193,11 @@ TEST_F(TextureManagerTest, UnknownKindAddsNothingAndNoneAddsAnEmptyTexture) {
 
 TEST_F(TextureManagerTest, UnreadablePictureAddsNothing) {
     TextureManager* manager = gTextureManager;
-    EXPECT_FALSE(manager->addTexture((::testing::TempDir() + "missing.pcx").c_str(), "missing", ImageKind::PCX));
+    EXPECT_FALSE(
+        manager->addTexture((::testing::TempDir() + "missing.pcx").c_str(), "missing", ImageKind::PCX));
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(manager->addTexture((::testing::TempDir() + "missing.tga").c_str(), "missing", ImageKind::TGA));
+    EXPECT_FALSE(
+        manager->addTexture((::testing::TempDir() + "missing.tga").c_str(), "missing", ImageKind::TGA));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("Couldn't open"), std::string::npos);
     EXPECT_EQ(manager->getTextureCount(), 0u);
     EXPECT_EQ(manager->getTexture("missing"), nullptr);

@@ -76,14 +76,17 @@ TEST_P(TimedWord, FadesAndGrowsInsideItsWindowOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TimedWord,
-    ::testing::Values(TimedWordCase{"AtStart", 0.3f, 1.0f, false, 0, 0}, TimedWordCase{"AtEnd", 0.7f, 1.0f, false, 0, 0},
-                      TimedWordCase{"Before", 0.1f, 1.0f, false, 0, 0}, TimedWordCase{"Middle", 0.5f, 1.0f, true, 1.0f, 26.5f},
-                      // sin(0.025 * 3.141592) * 4 and 25 + 0.025 * 3
-                      TimedWordCase{"JustInside", 0.31f, 1.0f, true, 0.31395f, 25.075f},
-                      TimedWordCase{"DimFade", 0.5f, 0.1f, true, 0.4f, 26.5f}),
-    [](const ::testing::TestParamInfo<TimedWordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TimedWord,
+                         ::testing::Values(TimedWordCase{"AtStart", 0.3f, 1.0f, false, 0, 0},
+                                           TimedWordCase{"AtEnd", 0.7f, 1.0f, false, 0, 0},
+                                           TimedWordCase{"Before", 0.1f, 1.0f, false, 0, 0},
+                                           TimedWordCase{"Middle", 0.5f, 1.0f, true, 1.0f, 26.5f},
+                                           // sin(0.025 * 3.141592) * 4 and 25 + 0.025 * 3
+                                           TimedWordCase{"JustInside", 0.31f, 1.0f, true, 0.31395f, 25.075f},
+                                           TimedWordCase{"DimFade", 0.5f, 0.1f, true, 0.4f, 26.5f}),
+                         [](const ::testing::TestParamInfo<TimedWordCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TimedWordCurve, ReachesFullOpacityNearAnEighthOfTheWindow) {
     // sin(m * 3.141592) * 4 = 1 at m = asin(0.25) / 3.141592, about 0.0804.

@@ -33,8 +33,8 @@ protected:
 // vertex no face uses.
 Object* makeTwoTriangleObject() {
     auto* vertices = new MeshVertex[7];
-    const Vector3 positions[7] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0},
-                                  {1, 0, 0}, {0, 1, 0}, {1, 1, 1}, {5, 5, 5}};
+    const Vector3 positions[7] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0},
+                                  {0, 1, 0}, {1, 1, 1}, {5, 5, 5}};
     for (int i = 0; i < 7; ++i) {
         vertices[i].position = positions[i];
     }
@@ -61,8 +61,7 @@ TEST_F(SceneManagerTest, EmptyManagerChecksAndReleasesWithTheListError) {
 
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SceneManager::release(gLog));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              KOVARO_EMPTY_LIST_LINE);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), KOVARO_EMPTY_LIST_LINE);
     EXPECT_EQ(gSceneManager, nullptr);
     EXPECT_FALSE(SceneManager::release(gLog));
 

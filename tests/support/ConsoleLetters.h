@@ -10,5 +10,4 @@
 #define KOVARO_CONSOLE_O_UMLAUT "\xC3\xB6"
 #endif
 
-#define KOVARO_EMPTY_LIST_LINE \
-    "List Error: (Node)head = NULL, lista on jo tyhj" KOVARO_CONSOLE_A_UMLAUT "\n"
+#define KOVARO_EMPTY_LIST_LINE "List Error: (Node)head = NULL, lista on jo tyhj" KOVARO_CONSOLE_A_UMLAUT "\n"

@@ -203,7 +203,8 @@ double meanBrightness(const std::vector<uint8_t>& pixels, int x0, int y0, int x1
     long count = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const uint8_t* const pixel = pixels.data() + (static_cast<size_t>(y) * EffectTestBed::kWidth + x) * 4;
+            const uint8_t* const pixel =
+                pixels.data() + (static_cast<size_t>(y) * EffectTestBed::kWidth + x) * 4;
             sum += (pixel[0] + pixel[1] + pixel[2]) / 3.0;
             ++count;
         }
@@ -215,7 +216,8 @@ double nearWhiteShare(const std::vector<uint8_t>& pixels, int x0, int y0, int x1
     long white = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const uint8_t* const pixel = pixels.data() + (static_cast<size_t>(y) * EffectTestBed::kWidth + x) * 4;
+            const uint8_t* const pixel =
+                pixels.data() + (static_cast<size_t>(y) * EffectTestBed::kWidth + x) * 4;
             white += pixel[0] > 235 && pixel[1] > 235 && pixel[2] > 235;
         }
     }

@@ -25,8 +25,8 @@ void ensureGLContext(int width, int height) {
     if (!window.hasContext()) {
         // Tests never need a visible window; the offscreen driver gives real Mesa anyway.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        const platform::WindowRequest request{
-            "kovaro test", "kovaro test", kContextWidth, kContextHeight, {32, 16, 8}, false};
+        const platform::WindowRequest request{"kovaro test",  "kovaro test", kContextWidth,
+                                              kContextHeight, {32, 16, 8},   false};
         ASSERT_EQ(window.create(request), platform::WindowStep::None);
     }
     ASSERT_TRUE(window.makeCurrent());

@@ -17,9 +17,7 @@ inline int setenv(const char* name, const char* value, int overwrite) {
     return _putenv_s(name, value) == 0 ? 0 : -1;
 }
 
-inline int unsetenv(const char* name) {
-    return _putenv_s(name, "") == 0 ? 0 : -1;
-}
+inline int unsetenv(const char* name) { return _putenv_s(name, "") == 0 ? 0 : -1; }
 
 // Replaces the trailing "XXXXXX" and creates the folder, as on POSIX.
 inline char* mkdtemp(char* pattern) {
@@ -30,6 +28,4 @@ inline char* mkdtemp(char* pattern) {
 }
 
 // std::filesystem paths are wide on Windows.
-inline int chdir(const wchar_t* path) {
-    return _wchdir(path);
-}
+inline int chdir(const wchar_t* path) { return _wchdir(path); }

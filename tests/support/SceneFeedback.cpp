@@ -49,9 +49,7 @@ std::vector<FeedbackPrimitive> parse(const std::vector<float>& buffer, int used,
     return primitives;
 }
 
-std::array<double, 16> identity4() {
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}
+std::array<double, 16> identity4() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 }  // namespace
 
@@ -79,7 +77,8 @@ std::vector<FeedbackPrimitive> captureFeedback(float extent, const std::function
     return parse(buffer, used, extent);
 }
 
-EyeTransform::EyeTransform() : m(identity4()) {}
+EyeTransform::EyeTransform()
+    : m(identity4()) {}
 
 EyeTransform& EyeTransform::multiply(const std::array<double, 16>& right) {
     std::array<double, 16> product{};
@@ -114,10 +113,9 @@ EyeTransform& EyeTransform::rotate(double degrees, double x, double y, double z)
     const double s = std::sin(angle);
     const double k = 1.0 - c;
     // Column-major: element (row, column) at column * 4 + row.
-    return multiply({x * x * k + c, y * x * k + z * s, x * z * k - y * s, 0,
-                     x * y * k - z * s, y * y * k + c, y * z * k + x * s, 0,
-                     x * z * k + y * s, y * z * k - x * s, z * z * k + c, 0,
-                     0, 0, 0, 1});
+    return multiply({x * x * k + c, y * x * k + z * s, x * z * k - y * s, 0, x * y * k - z * s, y * y * k + c,
+                     y * z * k + x * s, 0, x * z * k + y * s, y * z * k - x * s, z * z * k + c, 0, 0, 0, 0,
+                     1});
 }
 
 EyeTransform& EyeTransform::lookAt(const Vector3& eye, const Vector3& centre, const Vector3& up) {
@@ -154,8 +152,7 @@ Matrix3 rotationMatrix(float a, float b, float c) {
     const float sa = std::sin(a), ca = std::cos(a);
     const float sb = std::sin(b), cb = std::cos(b);
     const float sc = std::sin(c), cc = std::cos(c);
-    return Matrix3(cb * cc, cb * sc, -sb,
-                   sa * sb * cc - ca * sc, sa * sb * sc + ca * cc, sa * cb,
+    return Matrix3(cb * cc, cb * sc, -sb, sa * sb * cc - ca * sc, sa * sb * sc + ca * cc, sa * cb,
                    ca * sb * cc + sa * sc, ca * sb * sc - sa * cc, ca * cb);
 }
 
@@ -197,7 +194,8 @@ void expectColourNear(const FeedbackVertex& actual, const Vector3& rgb, float al
 void expectShadedCubeFirstFace(const std::vector<FeedbackPrimitive>& primitives, std::size_t first,
                                const ExpectedCube& cube, const EyeTransform& view, float tolerance) {
     const float h = cube.halfSize;
-    const Vector3 corners[4] = {Vector3(-h, -h, -h), Vector3(h, -h, -h), Vector3(h, -h, h), Vector3(-h, -h, h)};
+    const Vector3 corners[4] = {Vector3(-h, -h, -h), Vector3(h, -h, -h), Vector3(h, -h, h),
+                                Vector3(-h, -h, h)};
     float shade = times(Vector3(0, -1, 0), cube.rotation).dot(cube.light);
     shade = std::min(std::max(shade, cube.minShade), cube.maxShade);
     const Vector3 colour = cube.colour * cube.intensity * shade;

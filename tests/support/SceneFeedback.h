@@ -51,7 +51,8 @@ Vector3 times(const Vector3& v, const Matrix3& m);
 // bits 16 to 30 returned.
 class ReferenceRandom {
 public:
-    explicit ReferenceRandom(uint32_t seed) : state(seed) {}
+    explicit ReferenceRandom(uint32_t seed)
+        : state(seed) {}
     int next();
     float fraction() { return static_cast<float>(next() % 10000) * 0.0001f; }
 

@@ -14,12 +14,12 @@ std::vector<std::string> gEvents;
 class RecordingEffect : public Effect {
 public:
     explicit RecordingEffect(std::string name, bool timesAccepted = true)
-        : name_(std::move(name)), timesAccepted_(timesAccepted) {}
+        : name_(std::move(name)),
+          timesAccepted_(timesAccepted) {}
     ~RecordingEffect() override { gEvents.push_back("destroy " + name_); }
 
     bool setTimes(uint32_t startTime, uint32_t endTime) override {
-        gEvents.push_back("times " + name_ + " " + std::to_string(startTime) + "-" +
-                          std::to_string(endTime));
+        gEvents.push_back("times " + name_ + " " + std::to_string(startTime) + "-" + std::to_string(endTime));
         start = startTime;
         end = endTime;
         return timesAccepted_;
@@ -86,8 +86,8 @@ TEST_F(EffectManagerTest, ReleaseCallsEveryReleaseHookBeforeDestroyingAny) {
     manager->add(1, 2, new RecordingEffect("b"), "b");
     manager->add(2, 3, new RecordingEffect("c"), "c");
     EffectManager::release();
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"release a", "release b", "release c",
-                                                 "destroy a", "destroy b", "destroy c"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"release a", "release b", "release c", "destroy a",
+                                                 "destroy b", "destroy c"}));
     EXPECT_EQ(gEffectManager, nullptr);
     // A new manager starts empty.
     EXPECT_EQ(EffectManager::create()->count(), 0u);
@@ -97,7 +97,6 @@ TEST_F(EffectManagerTest, ReleasingAnEmptyManagerPrintsTheListErrorAndStillFrees
     EffectManager::create();
     testing::internal::CaptureStdout();
     EffectManager::release();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              KOVARO_EMPTY_LIST_LINE);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), KOVARO_EMPTY_LIST_LINE);
     EXPECT_EQ(gEffectManager, nullptr);
 }

@@ -118,6 +118,5 @@ TEST(NamedList, ClearDestroysEveryItemAndEmptyClearPrintsTheError) {
 
     testing::internal::CaptureStdout();
     list.clear(forgetItem);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              KOVARO_EMPTY_LIST_LINE);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), KOVARO_EMPTY_LIST_LINE);
 }

@@ -126,8 +126,8 @@ int AssetCommands::decode(int argc, char** argv) {
     const std::string padding = ownWidth != 0 && ownWidth != image.getWidth()
                                     ? " (" + std::to_string(ownWidth) + " of its own and a padding column)"
                                     : std::string();
-    std::printf("%s: %u x %u%s, %u bits in the file -> %s\n", input.c_str(), image.getWidth(), image.getHeight(),
-                padding.c_str(), image.getBitsPerPixel(), argv[1]);
+    std::printf("%s: %u x %u%s, %u bits in the file -> %s\n", input.c_str(), image.getWidth(),
+                image.getHeight(), padding.c_str(), image.getBitsPerPixel(), argv[1]);
     return kDone;
 }
 

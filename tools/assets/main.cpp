@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* command = argv[1];
-    if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 || std::strcmp(command, "help") == 0) {
+    if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 ||
+        std::strcmp(command, "help") == 0) {
         std::fputs(kHelp, stdout);
         return 0;
     }

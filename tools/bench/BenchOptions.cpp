@@ -26,7 +26,8 @@ bool parseSizes(const std::string& list, std::vector<WindowSize>& sizes) {
     size_t begin = 0;
     while (begin <= list.size()) {
         const size_t comma = list.find(',', begin);
-        const std::string item = list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+        const std::string item =
+            list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
         WindowSize size;
         if (!parseSize(item, size)) {
             return false;
@@ -54,7 +55,8 @@ bool parseSizesOf(const std::string& option, const std::string& list, std::vecto
 const char* BenchOptions::usage() {
     return "usage: kovaro-bench [--sizes WxH[,WxH...]] [--frames N] [--effect NAME] [--json FILE]\n"
            "       kovaro-bench --checksum [--sizes WxH] [--effect NAME]\n"
-           "       kovaro-bench --profile NAME [--sizes WxH] [--frames N] [--perf-fifo FIFO --perf-ack-fifo FIFO]\n"
+           "       kovaro-bench --profile NAME [--sizes WxH] [--frames N] [--perf-fifo FIFO --perf-ack-fifo "
+           "FIFO]\n"
            "Run in the folder that holds gfx/ and sound/. Renders offscreen (SDL offscreen, Mesa).\n"
            "  default        per effect: ms per frame (median, 10th-90th percentile), fps, the\n"
            "                 frame with its GL calls only recorded into a display list, and\n"

@@ -15,10 +15,11 @@ struct BenchOptions {
     Mode mode = Mode::Measure;
     std::vector<WindowSize> sizes = {{640, 480}, {1024, 768}};
     int frames = 30;
-    std::string effect;    // only this effect; empty means all
+    std::string effect;  // only this effect; empty means all
     std::string jsonPath;
     std::string perfFifo;     // perf record's control pipe, for --profile
-    std::string perfAckFifo;  // and its acknowledgement pipe  // empty: the JSON goes to standard output after the table
+    std::string perfAckFifo;  // and its acknowledgement pipe  // empty: the JSON goes to standard output
+                              // after the table
 
     // False with a reason in error when the command line makes no sense.
     static bool parse(int argc, char** argv, BenchOptions& options, std::string& error);

@@ -11,12 +11,12 @@
 // Everything measured at one window size.
 struct SizeResult {
     WindowSize size;
-    double startUpSeconds = 0.0;           // services created and the demo started, no dialog
-    double startUpProcessorSeconds = 0.0;  // processor time of all threads during the start-up
+    double startUpSeconds = 0.0;               // services created and the demo started, no dialog
+    double startUpProcessorSeconds = 0.0;      // processor time of all threads during the start-up
     double processToFirstFrameSeconds = -1.0;  // from exec to the first finished frame; first size only
     double firstFrameMilliseconds = 0.0;
-    uint64_t startUpAllocations = 0;       // the program's own allocations during the start-up
-    int64_t peakResidentKilobytes = 0;     // the process's peak so far
+    uint64_t startUpAllocations = 0;    // the program's own allocations during the start-up
+    int64_t peakResidentKilobytes = 0;  // the process's peak so far
     std::vector<EffectResult> effects;
 };
 

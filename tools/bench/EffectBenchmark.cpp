@@ -16,7 +16,9 @@ constexpr double kMillisecondsPerSecond = 1000.0;
 }  // namespace
 
 EffectBenchmark::EffectBenchmark(HeadlessDemo& session, int framesPerMode)
-    : session_(session), framesPerMode_(framesPerMode), displayList_(glGenLists(1)) {}
+    : session_(session),
+      framesPerMode_(framesPerMode),
+      displayList_(glGenLists(1)) {}
 
 EffectBenchmark::~EffectBenchmark() {
     if (displayList_ != 0) {

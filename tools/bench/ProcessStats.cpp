@@ -46,9 +46,7 @@ double processStartSinceBoot() {
 
 }  // namespace
 
-double ProcessStats::secondsSinceProcessStart() {
-    return secondsSinceBoot() - processStartSinceBoot();
-}
+double ProcessStats::secondsSinceProcessStart() { return secondsSinceBoot() - processStartSinceBoot(); }
 
 int64_t ProcessStats::peakResidentKilobytes() {
     FILE* const file = std::fopen("/proc/self/status", "r");

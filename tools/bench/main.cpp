@@ -142,15 +142,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (options.mode) {
-        case BenchOptions::Mode::Help:
-            std::printf("%s", BenchOptions::usage());
-            return 0;
-        case BenchOptions::Mode::Checksum:
-            return checksum(options);
-        case BenchOptions::Mode::Profile:
-            return profile(options);
-        case BenchOptions::Mode::Measure:
-            break;
+        case BenchOptions::Mode::Help: std::printf("%s", BenchOptions::usage()); return 0;
+        case BenchOptions::Mode::Checksum: return checksum(options);
+        case BenchOptions::Mode::Profile: return profile(options);
+        case BenchOptions::Mode::Measure: break;
     }
     return measure(options, launch);
 }

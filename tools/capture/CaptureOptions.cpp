@@ -40,8 +40,8 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
         const std::string option = reader.take();
         bool ok = true;
         if (option == "--width" || option == "--height") {
-            ok = reader.takeNumber(option, CaptureOptions::kMinimumSize, CaptureOptions::kMaximumSize,
-                                   number);
+            ok =
+                reader.takeNumber(option, CaptureOptions::kMinimumSize, CaptureOptions::kMaximumSize, number);
             (option == "--width" ? options.width : options.height) = static_cast<int>(number);
             seen.size = true;
         } else if (option == "--fps") {
@@ -147,8 +147,8 @@ bool chooseWarmUp(const Seen& seen, CaptureOptions& options, std::string& error)
 
 bool checkRequest(const CaptureOptions& options, std::string& error) {
     if (options.from >= options.to) {
-        error = "the range is empty: --from " + std::to_string(options.from) +
-                " must be less than --to " + std::to_string(options.to);
+        error = "the range is empty: --from " + std::to_string(options.from) + " must be less than --to " +
+                std::to_string(options.to);
         return false;
     }
     // H.264 with 4:2:0 colour halves both sizes.

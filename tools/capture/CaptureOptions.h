@@ -54,8 +54,7 @@ public:
 
     // False with a one-line reason in error when the arguments (program name excluded) are
     // not a valid request.
-    static bool parse(const std::vector<std::string>& arguments, CaptureOptions& options,
-                      std::string& error);
+    static bool parse(const std::vector<std::string>& arguments, CaptureOptions& options, std::string& error);
     static const char* usage();
     static const std::vector<Preset>& presets();
 };

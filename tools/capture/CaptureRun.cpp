@@ -63,7 +63,8 @@ FrameSchedule scheduleOf(const CaptureOptions& options) {
 
 class FrameOutput {
 public:
-    explicit FrameOutput(const CaptureOptions& options) : options_(options) {}
+    explicit FrameOutput(const CaptureOptions& options)
+        : options_(options) {}
 
     bool open(const FrameSchedule& schedule, std::string& error) {
         switch (options_.output) {
@@ -76,7 +77,8 @@ public:
                 settings.lossless = options_.archive;
                 if (options_.audio) {
                     if (!music_.write(DataFiles::process().find(CaptureRun::kMusicPath), options_.from,
-                                      schedule.seconds(schedule.frameCount()), options_.path + ".music.raw", error)) {
+                                      schedule.seconds(schedule.frameCount()), options_.path + ".music.raw",
+                                      error)) {
                         return false;
                     }
                     settings.soundPath = music_.path();
@@ -137,7 +139,8 @@ void CaptureRun::reportDone(uint32_t done, const FrameSchedule& schedule, double
     const char* const where = options_.output == Output::RenderOnly ? ", rendered only" : ", written to ";
     const char* const path = options_.output == Output::RenderOnly ? "" : options_.path.c_str();
     if (options_.output == Output::Still) {
-        std::fprintf(stderr, "kovaro-capture: the frame at %u ms in %.1f s%s%s\n", options_.at, seconds, where, path);
+        std::fprintf(stderr, "kovaro-capture: the frame at %u ms in %.1f s%s%s\n", options_.at, seconds,
+                     where, path);
         return;
     }
     std::fprintf(stderr, "kovaro-capture: %u %s (%.3f s of the demo) in %.1f s, %.2f frames/s%s%s\n", done,
@@ -153,8 +156,9 @@ bool CaptureRun::checkOutput(std::string& error) const {
                 return false;
             }
             if (options_.audio && access(DataFiles::process().find(kMusicPath).c_str(), R_OK) != 0) {
-                error = std::string("cannot read the music ") + kMusicPath +
-                        ": run from the folder that holds gfx/ and sound/, install the demo, or pass --no-audio";
+                error =
+                    std::string("cannot read the music ") + kMusicPath +
+                    ": run from the folder that holds gfx/ and sound/, install the demo, or pass --no-audio";
                 return false;
             }
             return checkWritableFile(options_.path, error);
@@ -201,8 +205,8 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     } else if (options_.everyFrameWarmUp) {
         warm = WarmUp::runFull(demo, schedule, progress, stopRequested);
     } else {
-        warm = WarmUp::fromEffectStart(demo, effectStart, schedule.timeOf(0), options_.fps, progress, stopRequested,
-                                       error);
+        warm = WarmUp::fromEffectStart(demo, effectStart, schedule.timeOf(0), options_.fps, progress,
+                                       stopRequested, error);
     }
     if (!warm) {
         return stopRequested != 0 ? kInterrupted : fail(error);
@@ -226,8 +230,8 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
         if (freshEffects && WarmUp::effectStartBefore(time) != effectStart) {
             effectStart = WarmUp::effectStartBefore(time);
             ProgressLine quiet = ProgressLine::quiet();
-            written = demo.restart(error) &&
-                      WarmUp::fromEffectStart(demo, effectStart, time, options_.fps, quiet, stopRequested, error);
+            written = demo.restart(error) && WarmUp::fromEffectStart(demo, effectStart, time, options_.fps,
+                                                                     quiet, stopRequested, error);
             if (!written) {
                 written = stopRequested != 0;  // a stop on the way is no failure
                 break;
@@ -250,7 +254,8 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     if (!finished) {
         return fail(finishError);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - captureStart).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - captureStart).count();
     reportDone(done, schedule, seconds);
     if (stopRequested != 0) {
         std::fprintf(stderr, "kovaro-capture: stopped early; what was done is kept\n");

@@ -18,7 +18,8 @@ public:
         kInterrupted = 130,
     };
 
-    explicit CaptureRun(const CaptureOptions& options) : options_(options) {}
+    explicit CaptureRun(const CaptureOptions& options)
+        : options_(options) {}
 
     // Stops after the current frame once stopRequested is set (from a signal handler) and
     // still finishes the output with what was done.

@@ -21,7 +21,8 @@ FrameGrabber::FrameGrabber(const FrameLayout& layout)
     : layout_(layout),
       rows_(static_cast<size_t>(layout.pictureWidth()) * static_cast<size_t>(layout.pictureHeight()) *
             Image::kBytesPerPixel) {
-    if (!frame_.allocate(static_cast<unsigned>(layout.frameWidth()), static_cast<unsigned>(layout.frameHeight()))) {
+    if (!frame_.allocate(static_cast<unsigned>(layout.frameWidth()),
+                         static_cast<unsigned>(layout.frameHeight()))) {
         return;
     }
     std::memset(frame_.getPixels(), 0, frame_.getByteCount());

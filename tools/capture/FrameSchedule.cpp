@@ -9,7 +9,9 @@ constexpr uint64_t kMillisecondsPerSecond = 1000;
 }  // namespace
 
 FrameSchedule::FrameSchedule(uint32_t from, uint32_t to, int fps)
-    : from_(from), fps_(fps), frameCount_(0) {
+    : from_(from),
+      fps_(fps),
+      frameCount_(0) {
     // Frame i is in the range while floor(i * 1000 / fps) < to - from, that is while
     // i * 1000 < (to - from) * fps.
     if (to > from && fps > 0) {

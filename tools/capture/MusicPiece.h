@@ -18,8 +18,8 @@ public:
     static int64_t firstFrameAt(uint32_t milliseconds, int rate);
 
     // Decodes from fromMilliseconds for seconds (less at the end of the song) into path.
-    bool write(const std::string& musicPath, uint32_t fromMilliseconds, double seconds, const std::string& path,
-               std::string& error);
+    bool write(const std::string& musicPath, uint32_t fromMilliseconds, double seconds,
+               const std::string& path, std::string& error);
     const std::string& path() const { return path_; }
     int rate() const { return rate_; }
 

@@ -39,7 +39,9 @@ constexpr const char* kThreadsVariable = "LP_NUM_THREADS";
 // The smallest picture the demo starts at, only to read its timeline.
 constexpr int kPlanningSize = 64;
 
-uint64_t millisecondsOf(uint32_t frame, int fps) { return uint64_t{frame} * 1000 / static_cast<uint64_t>(fps); }
+uint64_t millisecondsOf(uint32_t frame, int fps) {
+    return uint64_t{frame} * 1000 / static_cast<uint64_t>(fps);
+}
 
 std::vector<SegmentPlan::CostWindow> costWindows(std::string& error) {
     std::vector<SegmentPlan::CostWindow> windows;
@@ -95,7 +97,8 @@ bool ParallelCapture::plan(std::string& error) {
         return false;
     }
     const FrameSchedule schedule(options_.from, options_.to, options_.fps);
-    segments_ = SegmentPlan::plan(options_.from, schedule.frameCount(), options_.fps, jobs, defaultJobs(), windows);
+    segments_ =
+        SegmentPlan::plan(options_.from, schedule.frameCount(), options_.fps, jobs, defaultJobs(), windows);
     return segments_.size() > 1;
 }
 
@@ -107,17 +110,25 @@ std::string ParallelCapture::partPath(size_t index) const {
 
 std::vector<std::string> ParallelCapture::workerArguments(size_t index) const {
     const SegmentPlan::Segment& segment = segments_[index];
-    const uint32_t from = options_.from + static_cast<uint32_t>(millisecondsOf(segment.firstFrame, options_.fps));
+    const uint32_t from =
+        options_.from + static_cast<uint32_t>(millisecondsOf(segment.firstFrame, options_.fps));
     const bool last = index + 1 == segments_.size();
     const uint32_t to = last ? options_.to
                              : options_.from + static_cast<uint32_t>(millisecondsOf(
                                                    segment.firstFrame + segment.frameCount, options_.fps));
-    std::vector<std::string> arguments = {"kovaro-capture", "--jobs", "1",
-                                          "--width", std::to_string(options_.width),
-                                          "--height", std::to_string(options_.height),
-                                          "--fps", std::to_string(options_.fps),
-                                          "--from", std::to_string(from),
-                                          "--to", std::to_string(to)};
+    std::vector<std::string> arguments = {"kovaro-capture",
+                                          "--jobs",
+                                          "1",
+                                          "--width",
+                                          std::to_string(options_.width),
+                                          "--height",
+                                          std::to_string(options_.height),
+                                          "--fps",
+                                          std::to_string(options_.fps),
+                                          "--from",
+                                          std::to_string(from),
+                                          "--to",
+                                          std::to_string(to)};
     if (options_.everyFrameWarmUp) {
         arguments.push_back("--exact-warm-up");
     } else if (options_.quickWarmUp) {
@@ -174,9 +185,11 @@ bool ParallelCapture::startWorker(size_t index, Worker& worker, std::string& err
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], kProgressDescriptor);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, worker.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, worker.log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int spawned = posix_spawn(&worker.pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&worker.pid, "/proc/self/exe", &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
     if (spawned != 0) {
@@ -190,7 +203,8 @@ bool ParallelCapture::startWorker(size_t index, Worker& worker, std::string& err
 }
 
 // Reads what the workers report ("warm", then the frames done) until every one has ended.
-void ParallelCapture::followWorkers(std::vector<Worker>& workers, const volatile std::sig_atomic_t& stopRequested) const {
+void ParallelCapture::followWorkers(std::vector<Worker>& workers,
+                                    const volatile std::sig_atomic_t& stopRequested) const {
     uint32_t total = 0;
     double totalCost = 0.0;
     for (const SegmentPlan::Segment& segment : segments_) {
@@ -257,7 +271,8 @@ void ParallelCapture::followWorkers(std::vector<Worker>& workers, const volatile
             waited = waitpid(worker.pid, &status, 0);
         } while (waited < 0 && errno == EINTR);
         worker.running = false;
-        worker.exitCode = waited == worker.pid && WIFEXITED(status) ? WEXITSTATUS(status) : CaptureRun::kFailed;
+        worker.exitCode =
+            waited == worker.pid && WIFEXITED(status) ? WEXITSTATUS(status) : CaptureRun::kFailed;
     }
 }
 
@@ -287,7 +302,8 @@ int ParallelCapture::execute(const volatile std::sig_atomic_t& stopRequested) {
             unlink(worker.log.c_str());
         }
     }
-    if (options_.output != Output::Frames && (result == CaptureRun::kDone || result == CaptureRun::kInterrupted)) {
+    if (options_.output != Output::Frames &&
+        (result == CaptureRun::kDone || result == CaptureRun::kInterrupted)) {
         std::filesystem::remove_all(partsFolder_, problem);
     }
     return result;
@@ -303,8 +319,8 @@ int ParallelCapture::join(const std::vector<Worker>& workers, double seconds,
     for (size_t i = 0; i < workers.size(); ++i) {
         const Worker& worker = workers[i];
         if (worker.exitCode != CaptureRun::kDone && worker.exitCode != CaptureRun::kInterrupted) {
-            std::fprintf(stderr, "kovaro-capture: worker %zu failed (exit status %d):\n%s", i, worker.exitCode,
-                         readAll(worker.log).c_str());
+            std::fprintf(stderr, "kovaro-capture: worker %zu failed (exit status %d):\n%s", i,
+                         worker.exitCode, readAll(worker.log).c_str());
             return CaptureRun::kFailed;
         }
         if (worker.framesDone > 0) {
@@ -337,7 +353,8 @@ int ParallelCapture::join(const std::vector<Worker>& workers, double seconds,
             return CaptureRun::kFailed;
         }
     }
-    std::fprintf(stderr, "kovaro-capture: %u %s (%.3f s of the demo) in %.1f s by %zu workers, %.2f frames/s%s%s\n",
+    std::fprintf(stderr,
+                 "kovaro-capture: %u %s (%.3f s of the demo) in %.1f s by %zu workers, %.2f frames/s%s%s\n",
                  kept, kept == 1 ? "frame" : "frames", static_cast<double>(kept) / options_.fps, seconds,
                  workers.size(), seconds > 0.0 ? kept / seconds : 0.0,
                  options_.output == Output::RenderOnly ? ", rendered only" : ", written to ",

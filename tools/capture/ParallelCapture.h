@@ -14,7 +14,8 @@
 // each ends its run where it stands, and the runs are kept up to the first short one.
 class ParallelCapture {
 public:
-    explicit ParallelCapture(const CaptureOptions& options) : options_(options) {}
+    explicit ParallelCapture(const CaptureOptions& options)
+        : options_(options) {}
 
     // False when the range is better drawn by one process (short, off the grid, one core).
     bool plan(std::string& error);
@@ -31,7 +32,8 @@ private:
     std::vector<std::string> workerArguments(size_t index) const;
     std::string partPath(size_t index) const;
     void followWorkers(std::vector<Worker>& workers, const volatile std::sig_atomic_t& stopRequested) const;
-    int join(const std::vector<Worker>& workers, double seconds, const volatile std::sig_atomic_t& stopRequested);
+    int join(const std::vector<Worker>& workers, double seconds,
+             const volatile std::sig_atomic_t& stopRequested);
 
     const CaptureOptions& options_;
     std::vector<SegmentPlan::Segment> segments_;

@@ -16,7 +16,8 @@ double wallSeconds() {
 
 }  // namespace
 
-ProgressLine::ProgressLine() : enabled_(isatty(STDERR_FILENO) != 0) {}
+ProgressLine::ProgressLine()
+    : enabled_(isatty(STDERR_FILENO) != 0) {}
 
 ProgressLine ProgressLine::quiet() {
     ProgressLine line;
@@ -32,7 +33,9 @@ void ProgressLine::begin(const char* stage, uint32_t total) {
     printed_ = false;
 }
 
-void ProgressLine::update(uint32_t done) { update(done, total_ > 0 ? static_cast<double>(done) / total_ : 1.0); }
+void ProgressLine::update(uint32_t done) {
+    update(done, total_ > 0 ? static_cast<double>(done) / total_ : 1.0);
+}
 
 void ProgressLine::update(uint32_t done, double shareDone) {
     if (!enabled_) {

@@ -31,7 +31,9 @@ constexpr double kUnknownCost = 80.0;
 class CostModel {
 public:
     CostModel(uint32_t from, int fps, const std::vector<SegmentPlan::CostWindow>& windows)
-        : from_(from), fps_(fps), windows_(windows) {}
+        : from_(from),
+          fps_(fps),
+          windows_(windows) {}
 
     uint32_t timeOf(uint32_t frame) const {
         return from_ + static_cast<uint32_t>(frame * kMillisecondsPerSecond / static_cast<uint64_t>(fps_));
@@ -57,9 +59,9 @@ public:
             }
         }
         const double samples = static_cast<double>(effectStart / kSamplePeriod) * kUnknownCost;
-        const double frames = static_cast<double>(static_cast<uint64_t>(time - effectStart) * fps_ /
-                                                  kMillisecondsPerSecond) *
-                              effectFrameCost;
+        const double frames =
+            static_cast<double>(static_cast<uint64_t>(time - effectStart) * fps_ / kMillisecondsPerSecond) *
+            effectFrameCost;
         return samples + frames;
     }
 
@@ -74,8 +76,8 @@ private:
 // segments may end only where the next may start (a multiple of `step`) or at the end.
 // The starts are visited in order, each handing its reach to the starts not yet reached:
 // with the segment's reach growing with its start, the first to reach one uses fewest.
-bool cutWithin(const CostModel& model, const std::vector<double>& prefix, uint32_t step, int jobs, double limit,
-               std::vector<SegmentPlan::Segment>& segments) {
+bool cutWithin(const CostModel& model, const std::vector<double>& prefix, uint32_t step, int jobs,
+               double limit, std::vector<SegmentPlan::Segment>& segments) {
     segments.clear();
     const uint32_t frames = static_cast<uint32_t>(prefix.size() - 1);
     std::vector<uint32_t> ends;  // every place a segment may end: the next one's start, or the end
@@ -110,11 +112,12 @@ bool cutWithin(const CostModel& model, const std::vector<double>& prefix, uint32
     for (size_t end = ends.size() - 1;;) {
         const size_t start = from[end];
         const uint32_t first = start == 0 ? 0 : ends[start - 1];
-        const double warmUp = start == 0 ? model.warmUpCost(model.timeOf(0)) : model.warmUpCost(model.timeOf(first));
-        segments.insert(segments.begin(), SegmentPlan::Segment{first, ends[end] - first,
-                                                               prefix[ends[end]] - prefix[first] +
-                                                                   (start == 0 ? 0.0 : warmUp),
-                                                               warmUp});
+        const double warmUp =
+            start == 0 ? model.warmUpCost(model.timeOf(0)) : model.warmUpCost(model.timeOf(first));
+        segments.insert(segments.begin(),
+                        SegmentPlan::Segment{first, ends[end] - first,
+                                             prefix[ends[end]] - prefix[first] + (start == 0 ? 0.0 : warmUp),
+                                             warmUp});
         if (start == 0) {
             break;
         }
@@ -148,7 +151,8 @@ std::vector<SegmentPlan::Segment> SegmentPlan::plan(uint32_t from, uint32_t fram
     const double total = std::accumulate(frameCosts.begin(), frameCosts.end(), model.warmUpCost(from));
     // A range off the grid is drawn by one worker: its frames are not those of a recording
     // from 0, so no other worker could start where it stands.
-    const bool onGrid = static_cast<uint64_t>(from) * static_cast<uint64_t>(fps) % kMillisecondsPerSecond == 0;
+    const bool onGrid =
+        static_cast<uint64_t>(from) * static_cast<uint64_t>(fps) % kMillisecondsPerSecond == 0;
     if (jobs <= 1 || !onGrid || frameCount == 0) {
         return {Segment{0, frameCount, total, model.warmUpCost(from)}};
     }

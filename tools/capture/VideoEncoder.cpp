@@ -24,15 +24,16 @@ constexpr const char* kVideoPreset = "veryfast";
 constexpr const char* kAudioBitRate = "192k";
 
 void addMusic(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
-    arguments.insert(arguments.end(), {"-f", "s16le", "-ar", std::to_string(settings.soundRate), "-ac", "2", "-i",
-                                       settings.soundPath});
+    arguments.insert(arguments.end(), {"-f", "s16le", "-ar", std::to_string(settings.soundRate), "-ac", "2",
+                                       "-i", settings.soundPath});
 }
 
 void addSound(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
     if (settings.lossless) {
         arguments.insert(arguments.end(), {"-map", "1:a:0", "-c:a", "flac", "-shortest"});
     } else {
-        arguments.insert(arguments.end(), {"-map", "1:a:0", "-c:a", "aac", "-b:a", kAudioBitRate, "-shortest"});
+        arguments.insert(arguments.end(),
+                         {"-map", "1:a:0", "-c:a", "aac", "-b:a", kAudioBitRate, "-shortest"});
     }
 }
 
@@ -45,12 +46,12 @@ void addContainer(const VideoEncoder::Settings& settings, std::vector<std::strin
 }
 
 std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings) {
-    std::vector<std::string> arguments = {
-        kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
-        // The frames, as raw pixels on standard input.
-        "-f", "rawvideo", "-pix_fmt", "rgba",
-        "-video_size", std::to_string(settings.width) + "x" + std::to_string(settings.height),
-        "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
+    std::vector<std::string> arguments = {kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
+                                          // The frames, as raw pixels on standard input.
+                                          "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size",
+                                          std::to_string(settings.width) + "x" +
+                                              std::to_string(settings.height),
+                                          "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
     const bool withMusic = !settings.soundPath.empty();
     if (withMusic) {
         addMusic(settings, arguments);
@@ -61,8 +62,8 @@ std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings
         // Every frame a key frame: the parts of a shared recording join at any frame.
         arguments.insert(arguments.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-pix_fmt", "bgr0"});
     } else {
-        arguments.insert(arguments.end(),
-                         {"-c:v", "libx264", "-preset", kVideoPreset, "-crf", kVideoQuality, "-pix_fmt", "yuv420p"});
+        arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", kVideoPreset, "-crf", kVideoQuality,
+                                           "-pix_fmt", "yuv420p"});
     }
     if (withMusic) {
         // Cut to the frames actually written, so an interrupted capture stays in sync.
@@ -176,8 +177,8 @@ bool VideoEncoder::join(const std::vector<std::string>& parts, const Settings& s
         std::fprintf(file, "file '%s'\n", part.c_str());
     }
     std::fclose(file);
-    std::vector<std::string> arguments = {kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
-                                          "-f", "concat", "-safe", "0", "-i", list};
+    std::vector<std::string> arguments = {kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y", "-f",
+                                          "concat",        "-safe",        "0",         "-i",    list};
     const bool withMusic = !settings.soundPath.empty();
     if (withMusic) {
         addMusic(settings, arguments);
@@ -211,7 +212,8 @@ bool VideoEncoder::join(const std::vector<std::string>& parts, const Settings& s
     } while (waited < 0 && errno == EINTR);
     unlink(list.c_str());
     if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = "joining the parts failed: " + (waited < 0 ? std::string("lost track of ffmpeg") : describeExit(status));
+        error = "joining the parts failed: " +
+                (waited < 0 ? std::string("lost track of ffmpeg") : describeExit(status));
         return false;
     }
     return true;

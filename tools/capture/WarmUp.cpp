@@ -61,7 +61,8 @@ bool WarmUp::run(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine
     }
     const std::vector<TimeWindow> windows = effectWindows();
     std::map<uint32_t, bool> maskAfter;
-    if (!drawUnseen(demo, schedule.samplesOfWindows(windows, kSamplePeriod), progress, stopRequested, &maskAfter)) {
+    if (!drawUnseen(demo, schedule.samplesOfWindows(windows, kSamplePeriod), progress, stopRequested,
+                    &maskAfter)) {
         return false;
     }
     if (windows.empty() || maskAfter[schedule.frameBefore()]) {
@@ -80,7 +81,8 @@ bool WarmUp::run(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine
     if (!demo.restart(error)) {
         return false;
     }
-    return drawUnseen(demo, schedule.warmUpTimes(windows, full, kSamplePeriod), progress, stopRequested, nullptr);
+    return drawUnseen(demo, schedule.warmUpTimes(windows, full, kSamplePeriod), progress, stopRequested,
+                      nullptr);
 }
 
 bool WarmUp::runFull(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     CaptureOptions options;
     std::string error;
     if (!CaptureOptions::parse(arguments, options, error)) {
-        std::fprintf(stderr, "kovaro-capture: %s\n(kovaro-capture --help tells the options)\n", error.c_str());
+        std::fprintf(stderr, "kovaro-capture: %s\n(kovaro-capture --help tells the options)\n",
+                     error.c_str());
         return kUsageError;
     }
     if (options.help) {

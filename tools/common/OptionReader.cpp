@@ -10,7 +10,8 @@ constexpr size_t kMostDigits = 9;
 }  // namespace
 
 OptionReader::OptionReader(const std::vector<std::string>& arguments, std::string& error)
-    : arguments_(arguments), error_(error) {}
+    : arguments_(arguments),
+      error_(error) {}
 
 bool OptionReader::done() const { return next_ >= arguments_.size(); }
 

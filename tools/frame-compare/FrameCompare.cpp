@@ -80,7 +80,8 @@ bool compare(const Image& desktop, const Image& layer, FrameDifference& differen
 
 bool withinTolerance(const FrameDifference& difference, const TimelineEffect* effect, double pixels) {
     if (effect != nullptr && drawsSubPixelSmoothLines(*effect)) {
-        return difference.beyondRounding <= kStripShare * pixels && difference.beyondCoarse <= kStripCoarseShare * pixels;
+        return difference.beyondRounding <= kStripShare * pixels &&
+               difference.beyondCoarse <= kStripCoarseShare * pixels;
     }
     return difference.beyondRounding <= kEdgeShare * pixels;
 }
@@ -147,13 +148,14 @@ int main(int argc, char** argv) {
             continue;
         }
         ++compared;
-        const bool within =
-            withinTolerance(difference, effect, static_cast<double>(desktop.getWidth()) * desktop.getHeight());
+        const bool within = withinTolerance(difference, effect,
+                                            static_cast<double>(desktop.getWidth()) * desktop.getHeight());
         failed += within ? 0 : 1;
-        std::printf("%-9s %6u ms  differing %6ld px, beyond %d levels %6ld px, beyond %d %6ld px, largest %3d%s\n",
-                    effect != nullptr ? effect->name : "-", time, difference.differing, kRoundingLevels,
-                    difference.beyondRounding, kCoarseLevels, difference.beyondCoarse, difference.largest,
-                    within ? "" : "  OUTSIDE THE TOLERANCE");
+        std::printf(
+            "%-9s %6u ms  differing %6ld px, beyond %d levels %6ld px, beyond %d %6ld px, largest %3d%s\n",
+            effect != nullptr ? effect->name : "-", time, difference.differing, kRoundingLevels,
+            difference.beyondRounding, kCoarseLevels, difference.beyondCoarse, difference.largest,
+            within ? "" : "  OUTSIDE THE TOLERANCE");
         if (effect != nullptr) {
             EffectSummary& summary = summaries[effect - kTimeline];
             ++summary.frames;
@@ -163,11 +165,13 @@ int main(int argc, char** argv) {
             summary.largest = std::max(summary.largest, difference.largest);
         }
     }
-    std::printf("\nper effect, worst frame: pixels differing, beyond %d levels, beyond %d levels; largest difference\n",
+    std::printf("\nper effect, worst frame: pixels differing, beyond %d levels, beyond %d levels; largest "
+                "difference\n",
                 kRoundingLevels, kCoarseLevels);
     for (int e = 0; e < kEffects; ++e) {
         std::printf("%-9s %3d frames  %6ld  %6ld  %6ld  %3d\n", kTimeline[e].name, summaries[e].frames,
-                    summaries[e].worstDiffering, summaries[e].worstBeyond, summaries[e].worstCoarse, summaries[e].largest);
+                    summaries[e].worstDiffering, summaries[e].worstBeyond, summaries[e].worstCoarse,
+                    summaries[e].largest);
     }
     std::printf("%d frames compared, %d outside the tolerance\n", compared, failed);
     return compared > 0 && failed == 0 ? 0 : 1;

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<unsigned char> silence = index.silentFrameAfterTheLast(bytes.data());
     Mp3FrameHeader silent;
     if (!Mp3FrameHeader::parse(silence.data(), silence.size(), silent) ||
-        silent.frameBytes != static_cast<int>(silence.size()) || silent.hasChecksum || !silent.sameStreamAs(format)) {
+        silent.frameBytes != static_cast<int>(silence.size()) || silent.hasChecksum ||
+        !silent.sameStreamAs(format)) {
         std::abort();
     }
     return 0;

@@ -18,12 +18,14 @@ namespace {
 
 std::string scratchPath(const char* suffix) {
     const char* folder = std::getenv("KOVARO_FUZZ_SCRATCH");
-    return std::string(folder != nullptr ? folder : "/dev/shm") + "/kovaro-fuzz-" + std::to_string(getpid()) + suffix;
+    return std::string(folder != nullptr ? folder : "/dev/shm") + "/kovaro-fuzz-" + std::to_string(getpid()) +
+           suffix;
 }
 
 }  // namespace
 
-bool loadFromBytes(const std::uint8_t* data, std::size_t size, const char* suffix, bool (Image::*load)(const char*)) {
+bool loadFromBytes(const std::uint8_t* data, std::size_t size, const char* suffix,
+                   bool (Image::*load)(const char*)) {
     static const std::string path = scratchPath(suffix);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {

@@ -60,9 +60,10 @@ bool HeadlessDemo::start(int width, int height, std::string& error) {
     }
     if (!application_->startDemo()) {
         // The folder is right when it was a picture that ended the start-up.
-        error = application_->pictureProblem().empty()
-                    ? "the demo could not start: is this the folder that holds gfx/ and sound/? (see loki.htm)"
-                    : "the demo could not start on a picture: " + application_->pictureProblemReport();
+        error =
+            application_->pictureProblem().empty()
+                ? "the demo could not start: is this the folder that holds gfx/ and sound/? (see loki.htm)"
+                : "the demo could not start on a picture: " + application_->pictureProblemReport();
         return false;
     }
     return true;

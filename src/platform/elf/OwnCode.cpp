@@ -18,8 +18,7 @@ struct CodeRange {
 
 // From the lowest to the highest executable segment of an image: what lies between belongs to
 // the same image, so the one range holds no other image's code.
-CodeRange codeRangeOf(const dl_phdr_info& image)
-{
+CodeRange codeRangeOf(const dl_phdr_info& image) {
     CodeRange range{UINTPTR_MAX, 0};
     for (int i = 0; i < image.dlpi_phnum; ++i) {
         const ElfW(Phdr)& segment = image.dlpi_phdr[i];
@@ -37,8 +36,7 @@ struct ImageSearch {
     CodeRange found;
 };
 
-int keepImageHoldingCode(dl_phdr_info* image, std::size_t, void* data)
-{
+int keepImageHoldingCode(dl_phdr_info* image, std::size_t, void* data) {
     auto* const search = static_cast<ImageSearch*>(data);
     const CodeRange range = codeRangeOf(*image);
     if (!range.contains(search->codeAddress)) {
@@ -48,10 +46,9 @@ int keepImageHoldingCode(dl_phdr_info* image, std::size_t, void* data)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
-bool isOwnCode(const void* address)
-{
+bool isOwnCode(const void* address) {
     // Looked up at the first call; dl_iterate_phdr allocates nothing, so that may be inside
     // operator new, even during static initialisation.
     static const CodeRange own = [] {

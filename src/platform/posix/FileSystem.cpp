@@ -16,25 +16,15 @@ constexpr int kProbePathCapacity = 1024;
 
 }  // namespace
 
-std::string nativePath(const std::string& path) {
-    return path;
-}
+std::string nativePath(const std::string& path) { return path; }
 
-StateFolderSettings stateFolderSettings() {
-    return {std::getenv("XDG_STATE_HOME"), std::getenv("HOME")};
-}
+StateFolderSettings stateFolderSettings() { return {std::getenv("XDG_STATE_HOME"), std::getenv("HOME")}; }
 
-const char* programStateFolderName() {
-    return "kovaro";
-}
+const char* programStateFolderName() { return "kovaro"; }
 
-bool isAbsolutePath(const char* path) {
-    return path != nullptr && path[0] == '/';
-}
+bool isAbsolutePath(const char* path) { return path != nullptr && path[0] == '/'; }
 
-bool isPathSeparator(char character) {
-    return character == '/';
-}
+bool isPathSeparator(char character) { return character == '/'; }
 
 bool isFolder(const char* path) {
     struct stat status {};
@@ -49,8 +39,8 @@ bool makeFolder(const char* path, bool ownerOnly) {
 // mounts refuse its files all the same.
 bool canCreateFilesIn(const char* folder) {
     char probe[kProbePathCapacity] = {};
-    const int length = std::snprintf(probe, sizeof probe, "%s/.kovaro-%ld.tmp", folder,
-                                     static_cast<long>(getpid()));
+    const int length =
+        std::snprintf(probe, sizeof probe, "%s/.kovaro-%ld.tmp", folder, static_cast<long>(getpid()));
     if (length < 0 || length >= static_cast<int>(sizeof probe)) {
         return false;
     }

@@ -12,9 +12,7 @@ constexpr int kMinimumMajor = 2;
 constexpr int kMinimumMinor = 0;
 constexpr int kMinimumPatch = 7;
 
-constexpr int versionNumber(int major, int minor, int patch) {
-    return major * 10000 + minor * 100 + patch;
-}
+constexpr int versionNumber(int major, int minor, int patch) { return major * 10000 + minor * 100 + patch; }
 
 const char* outputName(int index) {
     if (index == AudioDevice::kDefaultOutput) {
@@ -47,13 +45,9 @@ bool AudioDevice::layerSupported() {
            versionNumber(kMinimumMajor, kMinimumMinor, kMinimumPatch);
 }
 
-bool AudioDevice::startLayer() {
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-}
+bool AudioDevice::startLayer() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 
-void AudioDevice::stopLayer() {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+void AudioDevice::stopLayer() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
 bool AudioDevice::hasOutput(int index) {
     if (SDL_GetCurrentAudioDriver() == nullptr) {
@@ -67,12 +61,10 @@ bool AudioDevice::hasOutput(int index) {
 
 AudioDevice::AudioDevice() = default;
 
-AudioDevice::~AudioDevice() {
-    close();
-}
+AudioDevice::~AudioDevice() { close(); }
 
-bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames,
-                       AudioFillFunction fill, void* user) {
+bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames, AudioFillFunction fill,
+                       void* user) {
     close();
     auto backend = std::make_unique<Backend>();
     backend->channels = channels;
@@ -131,9 +123,7 @@ void AudioDevice::unlock() {
 }
 
 // The layer asks for the next buffer as the one before starts to play.
-int AudioDevice::latencyFrames() const {
-    return bufferFrames_;
-}
+int AudioDevice::latencyFrames() const { return bufferFrames_; }
 
 // A lost output is stopped for good; the layer goes on calling the fill function at the
 // output's pace.

@@ -10,9 +10,8 @@ namespace platform {
 namespace {
 
 bool isHeadlessDriver(const char* driver) {
-    return driver != nullptr &&
-           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-            std::strcmp(driver, "evdev") == 0);
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                                 std::strcmp(driver, "evdev") == 0);
 }
 
 }  // namespace

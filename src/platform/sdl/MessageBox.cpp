@@ -20,8 +20,7 @@ void showMessageBox(const char* caption, const char* textCp1252, MessageBoxIcon 
     if (!Display::isAvailable()) {
         return;
     }
-    const Uint32 flags =
-        icon == MessageBoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+    const Uint32 flags = icon == MessageBoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
     SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr);
 }
 

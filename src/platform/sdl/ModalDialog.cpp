@@ -35,10 +35,10 @@ bool isReturnKey(int key) { return key == FL_Enter || key == FL_KP_Enter; }
 // Return presses the push button that has the focus, as a dialog's push buttons take it; only
 // when the focus is on another kind of control does it reach the default button as its
 // shortcut.
-template <class Base>
-class DialogPushButton : public Base {
+template <class Base> class DialogPushButton : public Base {
 public:
-    DialogPushButton(int x, int y, int w, int h, const char* label) : Base(x, y, w, h, label) {}
+    DialogPushButton(int x, int y, int w, int h, const char* label)
+        : Base(x, y, w, h, label) {}
 
     int handle(int event) override {
         if (event == FL_KEYBOARD && Fl::focus() == this && isReturnKey(Fl::event_key())) {
@@ -53,10 +53,10 @@ public:
 // The toolkit's own focus box follows the control's bounds, which cut through a label longer
 // than the control (as "640 x 480" is); the mark goes round the label instead, as a dialog
 // marks its check boxes and radio buttons.
-template <class Base>
-class DialogChoice : public Base {
+template <class Base> class DialogChoice : public Base {
 public:
-    DialogChoice(int x, int y, int w, int h, const char* label) : Base(x, y, w, h, label) {}
+    DialogChoice(int x, int y, int w, int h, const char* label)
+        : Base(x, y, w, h, label) {}
 
 protected:
     void draw() override {
@@ -96,8 +96,7 @@ public:
         window_.set_modal();
         window_.callback(onWindowEvent, this);
         if (!dialog.picture.rgb.empty()) {
-            picture_ = std::make_unique<Fl_RGB_Image>(dialog.picture.rgb.data(),
-                                                      dialog.picture.width,
+            picture_ = std::make_unique<Fl_RGB_Image>(dialog.picture.rgb.data(), dialog.picture.width,
                                                       dialog.picture.height, 3);
         }
         for (const DialogControl& control : dialog.controls) {

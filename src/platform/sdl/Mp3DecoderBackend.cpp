@@ -95,12 +95,14 @@ bool Mpg123Backend::start(const unsigned char* data, const Mp3FrameIndex& index,
         return false;
     }
     mpg123_param(handle_, MPG123_ADD_FLAGS,
-                 MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_IGNORE_INFOFRAME | MPG123_IGNORE_STREAMLENGTH, 0.0);
+                 MPG123_QUIET | MPG123_FORCE_STEREO | MPG123_IGNORE_INFOFRAME | MPG123_IGNORE_STREAMLENGTH,
+                 0.0);
     mpg123_param(handle_, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0.0);
     mpg123_param(handle_, MPG123_PREFRAMES, index.seekRunUpFrames(), 0.0);
-    const bool started = mpg123_replace_reader_handle(handle_, &readSource, &seekSource, nullptr) == MPG123_OK &&
-                         mpg123_open_handle(handle_, &source_) == MPG123_OK &&
-                         fixOutputFormat(index.format().rate) && mpg123_scan(handle_) == MPG123_OK;
+    const bool started =
+        mpg123_replace_reader_handle(handle_, &readSource, &seekSource, nullptr) == MPG123_OK &&
+        mpg123_open_handle(handle_, &source_) == MPG123_OK && fixOutputFormat(index.format().rate) &&
+        mpg123_scan(handle_) == MPG123_OK;
     if (!started) {
         error = "libmpg123 cannot decode the file: " + lastError();
     }
@@ -119,9 +121,7 @@ bool Mpg123Backend::fixOutputFormat(int rate) {
     return mpg123_format(handle_, fileRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) == MPG123_OK;
 }
 
-std::string Mpg123Backend::lastError() const {
-    return mpg123_strerror(handle_);
-}
+std::string Mpg123Backend::lastError() const { return mpg123_strerror(handle_); }
 
 bool Mpg123Backend::seek(int64_t decodedFrame) {
     return mpg123_seek(handle_, static_cast<off_t>(decodedFrame), SEEK_SET) >= 0;
@@ -147,8 +147,8 @@ int Mpg123Backend::read(int16_t* samples, int frameCount) {
 
 }  // namespace
 
-std::unique_ptr<Mp3DecoderBackend> Mp3DecoderBackend::create(const unsigned char* data, const Mp3FrameIndex& index,
-                                                             std::string& error) {
+std::unique_ptr<Mp3DecoderBackend> Mp3DecoderBackend::create(const unsigned char* data,
+                                                             const Mp3FrameIndex& index, std::string& error) {
     auto backend = std::make_unique<Mpg123Backend>();
     if (!backend->start(data, index, error)) {
         return nullptr;

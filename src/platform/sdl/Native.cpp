@@ -25,9 +25,7 @@ int keyState(Key key) {
         case Key::Escape: down = state[SDL_SCANCODE_ESCAPE] != 0; break;
         case Key::Left: down = state[SDL_SCANCODE_LEFT] != 0; break;
         case Key::Right: down = state[SDL_SCANCODE_RIGHT] != 0; break;
-        case Key::Shift:
-            down = state[SDL_SCANCODE_LSHIFT] != 0 || state[SDL_SCANCODE_RSHIFT] != 0;
-            break;
+        case Key::Shift: down = state[SDL_SCANCODE_LSHIFT] != 0 || state[SDL_SCANCODE_RSHIFT] != 0; break;
         case Key::Count: break;
     }
     constexpr int kDownBit = 0x8000;

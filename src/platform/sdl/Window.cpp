@@ -89,8 +89,8 @@ WindowStep Window::create(const WindowRequest& request) {
     }
     const std::string title = cp1252ToUtf8(request.titleCp1252);
     const int position = request.fullscreen ? 0 : SDL_WINDOWPOS_CENTERED;
-    native_->window = SDL_CreateWindow(title.c_str(), position, position, request.width,
-                                       request.height, sdlFlagsFor(request.fullscreen));
+    native_->window = SDL_CreateWindow(title.c_str(), position, position, request.width, request.height,
+                                       sdlFlagsFor(request.fullscreen));
     if (native_->window == nullptr) {
         return WindowStep::WindowCreation;
     }

@@ -52,8 +52,8 @@ AudioDevice::~AudioDevice() { close(); }
 
 // One device at a time: the page keeps one audio context, made at the rate asked for so that
 // nothing is resampled on the way.
-bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames,
-                       AudioFillFunction fill, void* user) {
+bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames, AudioFillFunction fill,
+                       void* user) {
     close();
     if (outputIndex != kDefaultOutput) {
         return false;

@@ -14,8 +14,7 @@ void setTestTime(web::PageState& page) {
     if (page.testTimeCount == 0) {
         return;
     }
-    const int index =
-        page.nextTestTime < page.testTimeCount ? page.nextTestTime++ : page.testTimeCount - 1;
+    const int index = page.nextTestTime < page.testTimeCount ? page.nextTestTime++ : page.testTimeCount - 1;
     Clock::setVirtual(page.testTimes[index]);
 }
 

@@ -16,9 +16,7 @@ namespace {
 class PageDialogControls : public DialogControls {
 public:
     bool isChecked(int id) const override { return kovaro_page_dialog_is_checked(id) != 0; }
-    void setChecked(int id, bool checked) override {
-        kovaro_page_dialog_set_checked(id, checked ? 1 : 0);
-    }
+    void setChecked(int id, bool checked) override { kovaro_page_dialog_set_checked(id, checked ? 1 : 0); }
     void endDialog(int) override {
         web::pageState().dialogEnded = true;
         kovaro_page_dialog_close();
@@ -45,15 +43,15 @@ void finishIfEnded() {
 // The browser cannot wait for the viewer; see openModalDialog.
 bool runModalDialog(const DialogTemplate&, DialogProcedure&) { return false; }
 
-void openModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure,
-                     DialogClosed closed, void* user) {
+void openModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure, DialogClosed closed,
+                     void* user) {
     web::PageState& page = web::pageState();
     page.dialogProcedure = &procedure;
     page.dialogClosed = closed;
     page.dialogUser = user;
     page.dialogEnded = false;
-    kovaro_page_dialog_begin(cp1252ToUtf8(dialog.title).c_str(), dialog.picture.width,
-                             dialog.picture.height, dialog.picture.rgb.data());
+    kovaro_page_dialog_begin(cp1252ToUtf8(dialog.title).c_str(), dialog.picture.width, dialog.picture.height,
+                             dialog.picture.rgb.data());
     for (const DialogControl& control : dialog.controls) {
         const std::string text = control.text != nullptr ? cp1252ToUtf8(control.text) : "";
         kovaro_page_dialog_add(static_cast<int>(control.kind), control.id, text.c_str());
@@ -86,5 +84,4 @@ EMSCRIPTEN_KEEPALIVE void kovaro_dialog_close() {
     page.dialogProcedure->onClose(controls);
     platform::finishIfEnded();
 }
-
 }

@@ -14,7 +14,8 @@ namespace {
 // sample is the index's first sample of music.
 class PageMusicBackend : public Mp3DecoderBackend {
 public:
-    explicit PageMusicBackend(int64_t leadingSamples) : leadingSamples_(leadingSamples) {}
+    explicit PageMusicBackend(int64_t leadingSamples)
+        : leadingSamples_(leadingSamples) {}
     ~PageMusicBackend() override { kovaro_page_music_close(); }
 
     bool seek(int64_t decodedFrame) override {
@@ -35,8 +36,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Mp3DecoderBackend> Mp3DecoderBackend::create(const unsigned char* data, const Mp3FrameIndex& index,
-                                                             std::string& error) {
+std::unique_ptr<Mp3DecoderBackend> Mp3DecoderBackend::create(const unsigned char* data,
+                                                             const Mp3FrameIndex& index, std::string& error) {
     const Mp3FrameIndex::Frame& last = index.frames().back();
     const size_t musicBytes = last.offset + static_cast<size_t>(last.bytes);
     if (kovaro_page_music_open(data, static_cast<int>(musicBytes)) <= 0) {

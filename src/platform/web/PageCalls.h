@@ -24,8 +24,7 @@ double kovaro_page_music_length();
 int kovaro_page_music_read(int16_t* samples, double firstFrame, int frameCount);
 void kovaro_page_music_close();
 
-int kovaro_page_audio_open(void* device, int rate, int channels, int bufferFrames,
-                           int16_t* samples);
+int kovaro_page_audio_open(void* device, int rate, int channels, int bufferFrames, int16_t* samples);
 void kovaro_page_audio_pause(int paused);
 int kovaro_page_audio_lost();
 int kovaro_page_audio_latency();

@@ -126,8 +126,8 @@ bool AudioDevice::Backend::open(UINT deviceId, int rate, int channelCount, int f
     format.wBitsPerSample = 16;
     format.nBlockAlign = static_cast<WORD>(channels * kBytesPerSample);
     format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-    if (waveOutOpen(&wave, deviceId, &format, reinterpret_cast<DWORD_PTR>(wake), 0,
-                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    if (waveOutOpen(&wave, deviceId, &format, reinterpret_cast<DWORD_PTR>(wake), 0, CALLBACK_EVENT) !=
+        MMSYSERR_NOERROR) {
         wave = nullptr;
         return false;
     }
@@ -179,8 +179,8 @@ DWORD AudioDevice::Backend::refillFinished() {
         return fillWithoutOutput();
     }
     while ((headers[nextHeader].dwFlags & WHDR_INQUEUE) == 0) {
-        const int64_t allowed = writtenAtResume + framesSinceResume() +
-                                static_cast<int64_t>(kBufferCount) * bufferFrames;
+        const int64_t allowed =
+            writtenAtResume + framesSinceResume() + static_cast<int64_t>(kBufferCount) * bufferFrames;
         const int64_t ahead = framesWritten + bufferFrames - allowed;
         if (ahead > 0) {
             return static_cast<DWORD>(ahead * kMillisecondsPerSecond / rate + 1);
@@ -262,12 +262,10 @@ bool AudioDevice::hasOutput(int index) {
 
 AudioDevice::AudioDevice() = default;
 
-AudioDevice::~AudioDevice() {
-    close();
-}
+AudioDevice::~AudioDevice() { close(); }
 
-bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames,
-                       AudioFillFunction fill, void* user) {
+bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames, AudioFillFunction fill,
+                       void* user) {
     close();
     if (rate <= 0 || channels <= 0 || bufferFrames <= 0 || fill == nullptr) {
         return false;
@@ -275,8 +273,7 @@ bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames
     auto backend = std::make_unique<Backend>();
     backend->fill = fill;
     backend->user = user;
-    const UINT deviceId =
-        outputIndex == kDefaultOutput ? WAVE_MAPPER : static_cast<UINT>(outputIndex - 1);
+    const UINT deviceId = outputIndex == kDefaultOutput ? WAVE_MAPPER : static_cast<UINT>(outputIndex - 1);
     if (!backend->open(deviceId, rate, channels, bufferFrames)) {
         return false;
     }
@@ -334,8 +331,6 @@ int AudioDevice::latencyFrames() const {
     return backend_ != nullptr ? backend_->latency.load(std::memory_order_relaxed) : 0;
 }
 
-bool AudioDevice::outputLost() const {
-    return backend_ != nullptr && backend_->lost.load();
-}
+bool AudioDevice::outputLost() const { return backend_ != nullptr && backend_->lost.load(); }
 
 }  // namespace platform

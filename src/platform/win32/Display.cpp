@@ -22,8 +22,7 @@ bool Display::hasMode(int width, int height, int bitsPerPixel) {
     DEVMODEA mode{};
     mode.dmSize = sizeof(mode);
     for (DWORD i = 0; EnumDisplaySettingsA(nullptr, i, &mode); ++i) {
-        if (static_cast<int>(mode.dmPelsWidth) == width &&
-            static_cast<int>(mode.dmPelsHeight) == height &&
+        if (static_cast<int>(mode.dmPelsWidth) == width && static_cast<int>(mode.dmPelsHeight) == height &&
             static_cast<int>(mode.dmBitsPerPel) == bitsPerPixel) {
             return true;
         }

@@ -26,13 +26,9 @@ std::string nativePath(const std::string& path) {
 
 // The per-user folder for data that does not roam with the profile; Windows has no rule that
 // derives it from the home folder.
-StateFolderSettings stateFolderSettings() {
-    return {std::getenv("LOCALAPPDATA"), nullptr};
-}
+StateFolderSettings stateFolderSettings() { return {std::getenv("LOCALAPPDATA"), nullptr}; }
 
-const char* programStateFolderName() {
-    return "Kovaro";
-}
+const char* programStateFolderName() { return "Kovaro"; }
 
 // "C:\..." or a network path "\\server\share\..."; "\folder" and "C:folder" still depend on
 // the current drive or its folder.
@@ -45,9 +41,7 @@ bool isAbsolutePath(const char* path) {
     return drivePath || networkPath;
 }
 
-bool isPathSeparator(char character) {
-    return character == '\\' || character == '/';
-}
+bool isPathSeparator(char character) { return character == '\\' || character == '/'; }
 
 bool isFolder(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
@@ -70,10 +64,9 @@ bool canCreateFilesIn(const char* folder) {
     if (length < 0 || length >= static_cast<int>(sizeof probe)) {
         return false;
     }
-    const HANDLE file = CreateFileA(probe, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
-                                        FILE_FLAG_DELETE_ON_CLOSE,
-                                    nullptr);
+    const HANDLE file =
+        CreateFileA(probe, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }

@@ -9,11 +9,10 @@ namespace {
 // The controls of a dialog made from its compiled template.
 class Win32DialogControls : public DialogControls {
 public:
-    explicit Win32DialogControls(HWND dialog) : dialog_(dialog) {}
+    explicit Win32DialogControls(HWND dialog)
+        : dialog_(dialog) {}
 
-    bool isChecked(int id) const override {
-        return SendDlgItemMessageA(dialog_, id, BM_GETCHECK, 0, 0) != 0;
-    }
+    bool isChecked(int id) const override { return SendDlgItemMessageA(dialog_, id, BM_GETCHECK, 0, 0) != 0; }
 
     void setChecked(int id, bool checked) override {
         SendDlgItemMessageA(dialog_, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -51,9 +50,8 @@ bool runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
     if (dialog.resourceId == 0) {
         return false;
     }
-    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr),
-                                           MAKEINTRESOURCEA(dialog.resourceId), nullptr,
-                                           dialogProcedure, reinterpret_cast<LPARAM>(&procedure));
+    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog.resourceId),
+                                           nullptr, dialogProcedure, reinterpret_cast<LPARAM>(&procedure));
     return result != -1;
 }
 

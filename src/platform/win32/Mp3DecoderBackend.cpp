@@ -29,7 +29,9 @@ constexpr int kChannels = Mp3Decoder::kChannels;
 // after it stays in place.
 class AcmBackend : public Mp3DecoderBackend {
 public:
-    AcmBackend(const unsigned char* file, const Mp3FrameIndex& frameIndex) : data(file), index(frameIndex) {}
+    AcmBackend(const unsigned char* file, const Mp3FrameIndex& frameIndex)
+        : data(file),
+          index(frameIndex) {}
     ~AcmBackend() override;
 
     bool start(std::string& error);
@@ -61,16 +63,14 @@ private:
     size_t nextFrame = 0;
     bool startFlag = true;
     bool flushed = false;
-    int64_t outputEnd = 0;       // decoded sample index after the last sample converted
-    int64_t pendingFirst = 0;    // decoded sample index of output[pendingStart]
-    size_t pendingStart = 0;     // in sample frames of the file's channels
+    int64_t outputEnd = 0;     // decoded sample index after the last sample converted
+    int64_t pendingFirst = 0;  // decoded sample index of output[pendingStart]
+    size_t pendingStart = 0;   // in sample frames of the file's channels
     size_t pendingEnd = 0;
-    int64_t position = 0;        // decoded frame the next read returns
+    int64_t position = 0;  // decoded frame the next read returns
 };
 
-AcmBackend::~AcmBackend() {
-    closeCodec();
-}
+AcmBackend::~AcmBackend() { closeCodec(); }
 
 void AcmBackend::closeCodec() {
     if (prepared) {
@@ -125,12 +125,12 @@ bool AcmBackend::openCodec(std::string& error) {
     if (opened != MMSYSERR_NOERROR) {
         stream = nullptr;
         error = "the system has no codec for this MP3 format (" + std::to_string(format.rate) + " Hz, " +
-                std::to_string(format.channels) + " channels; codec manager error " + std::to_string(opened) + ")";
+                std::to_string(format.channels) + " channels; codec manager error " + std::to_string(opened) +
+                ")";
         return false;
     }
     DWORD outputBytes = 0;
-    if (acmStreamSize(stream, kLargestFrameBytes, &outputBytes, ACM_STREAMSIZEF_SOURCE) !=
-            MMSYSERR_NOERROR ||
+    if (acmStreamSize(stream, kLargestFrameBytes, &outputBytes, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR ||
         outputBytes == 0) {
         error = "the system's MP3 codec gives no output size";
         return false;
@@ -227,7 +227,8 @@ int AcmBackend::read(int16_t* samples, int frameCount) {
         const int64_t available = pendingFirst;
         const int64_t room = frameCount - written;
         if (available < position) {
-            const int64_t skip = std::min<int64_t>(position - available, static_cast<int64_t>(pendingEnd - pendingStart));
+            const int64_t skip =
+                std::min<int64_t>(position - available, static_cast<int64_t>(pendingEnd - pendingStart));
             pendingStart += static_cast<size_t>(skip);
             pendingFirst += skip;
         } else if (available > position) {
@@ -237,7 +238,8 @@ int AcmBackend::read(int16_t* samples, int frameCount) {
             written += static_cast<int>(gap);
             position += gap;
         } else {
-            const int copied = copyPending(samples + static_cast<size_t>(written) * kChannels, static_cast<int>(room));
+            const int copied =
+                copyPending(samples + static_cast<size_t>(written) * kChannels, static_cast<int>(room));
             written += copied;
             position += copied;
         }
@@ -247,7 +249,8 @@ int AcmBackend::read(int16_t* samples, int frameCount) {
 
 // Mono is played on both sides.
 int AcmBackend::copyPending(int16_t* samples, int frameCount) {
-    const int count = static_cast<int>(std::min<size_t>(static_cast<size_t>(frameCount), pendingEnd - pendingStart));
+    const int count =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(frameCount), pendingEnd - pendingStart));
     const int16_t* from = output.data() + pendingStart * static_cast<size_t>(channels);
     for (int i = 0; i < count; ++i) {
         samples[i * kChannels] = from[i * channels];
@@ -268,8 +271,8 @@ bool AcmBackend::seek(int64_t decodedFrame) {
 
 }  // namespace
 
-std::unique_ptr<Mp3DecoderBackend> Mp3DecoderBackend::create(const unsigned char* data, const Mp3FrameIndex& index,
-                                                             std::string& error) {
+std::unique_ptr<Mp3DecoderBackend> Mp3DecoderBackend::create(const unsigned char* data,
+                                                             const Mp3FrameIndex& index, std::string& error) {
     auto backend = std::make_unique<AcmBackend>(data, index);
     if (!backend->start(error)) {
         return nullptr;

@@ -13,7 +13,8 @@ constexpr UINT kFinestPeriod = 1;  // milliseconds
 // it is given back when the program ends.
 class FineTimerResolution {
 public:
-    FineTimerResolution() : granted_(timeBeginPeriod(kFinestPeriod) == TIMERR_NOERROR) {}
+    FineTimerResolution()
+        : granted_(timeBeginPeriod(kFinestPeriod) == TIMERR_NOERROR) {}
     ~FineTimerResolution() {
         if (granted_) {
             timeEndPeriod(kFinestPeriod);

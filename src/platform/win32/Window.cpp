@@ -32,8 +32,7 @@ constexpr LONG kLargestWindowSize = 0x7FFF;
 const HANDLE kPerMonitorContexts[] = {reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)),
                                       reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3))};
 
-constexpr EXECUTION_STATE kDisplayKeptOn =
-    ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
+constexpr EXECUTION_STATE kDisplayKeptOn = ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
 
 void allowAnySize(MINMAXINFO& limits) {
     limits.ptMaxTrackSize.x = kLargestWindowSize;
@@ -42,12 +41,9 @@ void allowAnySize(MINMAXINFO& limits) {
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CLOSE:
-            PostQuitMessage(0);
-            return 0;
+        case WM_CLOSE: PostQuitMessage(0); return 0;
         case WM_SIZE:
-        case WM_ACTIVATE:
-            return 0;
+        case WM_ACTIVATE: return 0;
         case WM_GETMINMAXINFO:
             // Otherwise a captioned window is shrunk to the screen, and with it the picture.
             allowAnySize(*reinterpret_cast<MINMAXINFO*>(lParam));
@@ -58,8 +54,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
                 return 0;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -103,8 +98,7 @@ bool changeDisplayMode(int width, int height, int bitsPerPixel) {
 using SetDpiContext = HANDLE(WINAPI*)(HANDLE);
 using GetDpiContext = HANDLE(WINAPI*)();
 
-template <typename Function>
-Function user32Function(const char* name) {
+template <typename Function> Function user32Function(const char* name) {
     return reinterpret_cast<Function>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
 }
@@ -148,8 +142,7 @@ void fitClientArea(HWND window, int width, int height) {
     RECT frame{};
     GetWindowRect(window, &frame);
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + missingWidth,
-                 frame.bottom - frame.top + missingHeight,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 frame.bottom - frame.top + missingHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The steps from the display mode to the current context; what was made stays in native for
@@ -162,8 +155,7 @@ WindowStep makeWindow(NativeWindow& native, const WindowRequest& request) {
     DWORD style = WS_OVERLAPPED | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     if (request.fullscreen) {
         // When the display cannot take the mode, the popup still covers the top left corner.
-        native.fullscreen =
-            changeDisplayMode(request.width, request.height, request.format.colourBits);
+        native.fullscreen = changeDisplayMode(request.width, request.height, request.format.colourBits);
         ShowCursor(FALSE);
         extendedStyle = WS_EX_APPWINDOW | WS_EX_TOPMOST;
         style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -174,10 +166,9 @@ WindowStep makeWindow(NativeWindow& native, const WindowRequest& request) {
     AdjustWindowRectEx(&rectangle, frameStyle, FALSE, extendedStyle);
 
     const std::wstring title = win32::wideFromCp1252(request.titleCp1252);
-    native.window = CreateWindowExW(extendedStyle, native.className.c_str(), title.c_str(), style,
-                                    0, 0, rectangle.right - rectangle.left,
-                                    rectangle.bottom - rectangle.top, nullptr, nullptr,
-                                    native.instance, nullptr);
+    native.window = CreateWindowExW(extendedStyle, native.className.c_str(), title.c_str(), style, 0, 0,
+                                    rectangle.right - rectangle.left, rectangle.bottom - rectangle.top,
+                                    nullptr, nullptr, native.instance, nullptr);
     if (native.window == nullptr) {
         return WindowStep::WindowCreation;
     }

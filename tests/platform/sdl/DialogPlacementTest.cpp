@@ -27,8 +27,7 @@ TEST(DialogPlacement, CentresTheDialogInTheScreenArea) {
         {"area smaller than the dialog", {100, 50, 200, 300}, 100, 50},
     };
     for (const PlacementCase& test : cases) {
-        const platform::WindowPosition position =
-            platform::centredIn(test.area, kDialogWidth, kDialogHeight);
+        const platform::WindowPosition position = platform::centredIn(test.area, kDialogWidth, kDialogHeight);
         EXPECT_EQ(position.x, test.expectedX) << test.what;
         EXPECT_EQ(position.y, test.expectedY) << test.what;
     }

@@ -17,7 +17,6 @@ TEST(SdlGLWindow, AVideoSystemThatCannotStartShowsTheClassRegistrationText) {
     const std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(created);
     EXPECT_FALSE(window.exists());
-    EXPECT_EQ(shown,
-              "Error: GLWindow::createWindow(): GLWindow luokan rekister\xC3\xB6inti "
-              "ep\xC3\xA4onnistui!\n");
+    EXPECT_EQ(shown, "Error: GLWindow::createWindow(): GLWindow luokan rekister\xC3\xB6inti "
+                     "ep\xC3\xA4onnistui!\n");
 }

@@ -224,9 +224,8 @@ TEST(WaveOutLostOutput, IsLoggedOnceAndTheDemoClockRunsOnToTheEnd) {
     constexpr const char* kLogName = "wave-lost-output.htm";
     constexpr float kDemoEnd = 196000.0f;
     constexpr int32_t kNearTheEnd = 195500;
-    const std::string kNotice =
-        "<font color=\"#ff0000\">\n-->Log::writeToLog(char *text): </font>\n"
-        "Sound output lost: the demo goes on without sound</td>";
+    const std::string kNotice = "<font color=\"#ff0000\">\n-->Log::writeToLog(char *text): </font>\n"
+                                "Sound output lost: the demo goes on without sound</td>";
     ASSERT_NE(Log::create(kLogName), nullptr);
     ASSERT_NE(Sound::create(gLog), nullptr);
     ASSERT_NE(Timer::create(), nullptr);

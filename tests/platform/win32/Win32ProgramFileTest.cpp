@@ -11,8 +11,7 @@
 namespace {
 
 const char* const kProgram = KOVARO_BINARY_DIR "/kovaro.exe";
-const char* const kIconPicture =
-    KOVARO_SOURCE_DIR "/data/icons/hicolor/32x32/apps/org.kovaro.Kovaro.png";
+const char* const kIconPicture = KOVARO_SOURCE_DIR "/data/icons/hicolor/32x32/apps/org.kovaro.Kovaro.png";
 
 constexpr WORD kManifestType = 24;
 constexpr WORD kProgramManifest = 1;
@@ -26,8 +25,8 @@ std::string fileBytes(const char* path) {
 class ProgramResources : public testing::Test {
 protected:
     void SetUp() override {
-        module_ = LoadLibraryExA(kProgram, nullptr,
-                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        module_ =
+            LoadLibraryExA(kProgram, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(module_, nullptr) << kProgram;
     }
     void TearDown() override {
@@ -67,8 +66,7 @@ TEST_F(ProgramResources, TheManifestNamesTheSystemsTheControlsAndTheUsersRights)
         resource(MAKEINTRESOURCEA(kManifestType), MAKEINTRESOURCEA(kProgramManifest));
     ASSERT_FALSE(manifest.empty());
     const char* const expected[] = {
-        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
-        "level=\"asInvoker\"",
+        "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "level=\"asInvoker\"",
         "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // 7
         "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // 8
         "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // 8.1

@@ -90,8 +90,8 @@ TEST(Win32SetupDialog, TheCompiledTemplateMatchesTheDialogAndStartsAsDescribed) 
                 case platform::ControlKind::Picture: {
                     EXPECT_EQ(className(item), "Static");
                     EXPECT_EQ(style & SS_TYPEMASK, SS_BITMAP);
-                    auto bitmap = reinterpret_cast<HBITMAP>(
-                        SendMessageA(item, STM_GETIMAGE, IMAGE_BITMAP, 0));
+                    auto bitmap =
+                        reinterpret_cast<HBITMAP>(SendMessageA(item, STM_GETIMAGE, IMAGE_BITMAP, 0));
                     BITMAP picture{};
                     ASSERT_NE(GetObjectA(bitmap, sizeof(picture), &picture), 0);
                     EXPECT_EQ(picture.bmWidth, described.picture.width);
@@ -101,15 +101,11 @@ TEST(Win32SetupDialog, TheCompiledTemplateMatchesTheDialogAndStartsAsDescribed) 
                 case platform::ControlKind::DefaultButton:
                     EXPECT_EQ(style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
                     break;
-                case platform::ControlKind::Button:
-                    EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON);
-                    break;
+                case platform::ControlKind::Button: EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON); break;
                 case platform::ControlKind::RadioButton:
                     EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
                     break;
-                case platform::ControlKind::CheckBox:
-                    EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
-                    break;
+                case platform::ControlKind::CheckBox: EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX); break;
             }
             if (control.text != nullptr) {
                 EXPECT_EQ(className(item), "Button");
@@ -154,10 +150,20 @@ TEST(Win32SetupDialog, ClicksGiveTheChoices) {
     };
     const ClickCase cases[] = {
         {"Yes untouched", {SetupDialog::kYes}, true, 1024, 768, true, true},
-        {"640, sound off", {SetupDialog::kResolution640, SetupDialog::kSound, SetupDialog::kYes},
-         true, 640, 480, true, false},
-        {"800 windowed", {SetupDialog::kResolution800, SetupDialog::kFullscreen, SetupDialog::kYes},
-         true, 800, 600, false, true},
+        {"640, sound off",
+         {SetupDialog::kResolution640, SetupDialog::kSound, SetupDialog::kYes},
+         true,
+         640,
+         480,
+         true,
+         false},
+        {"800 windowed",
+         {SetupDialog::kResolution800, SetupDialog::kFullscreen, SetupDialog::kYes},
+         true,
+         800,
+         600,
+         false,
+         true},
         {"No", {SetupDialog::kResolution800, SetupDialog::kNo}, false, 640, 480, false, false},
     };
     for (const ClickCase& test : cases) {
@@ -178,8 +184,8 @@ TEST(Win32SetupDialog, ClicksGiveTheChoices) {
 TEST(Win32SetupDialog, YesWithoutAResolutionKeepsTheDialogOpen) {
     bool stayedOpen = false;
     const bool appeared = runSetupDialog([&](HWND dialog) {
-        for (int id : {SetupDialog::kResolution640, SetupDialog::kResolution800,
-                       SetupDialog::kResolution1024}) {
+        for (int id :
+             {SetupDialog::kResolution640, SetupDialog::kResolution800, SetupDialog::kResolution1024}) {
             SendDlgItemMessageA(dialog, id, BM_SETCHECK, BST_UNCHECKED, 0);
         }
         click(dialog, SetupDialog::kYes);
@@ -208,8 +214,8 @@ void pressKey(WORD virtualKey) {
 int focusedId(HWND dialog) {
     GUITHREADINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) ||
-        info.hwndFocus == nullptr || GetParent(info.hwndFocus) != dialog) {
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) || info.hwndFocus == nullptr ||
+        GetParent(info.hwndFocus) != dialog) {
         return 0;
     }
     return GetDlgCtrlID(info.hwndFocus);
@@ -252,9 +258,13 @@ TEST(Win32SetupDialog, TheKeyboardAloneAnswers) {
         {"Space on No", {{SetupDialog::kNo, 0, false}, {0, VK_SPACE, true}}, false, false},
         {"Return on a check box", {{SetupDialog::kFullscreen, 0, false}, returnKey}, true, true},
         {"Space ticks, then Return",
-         {{SetupDialog::kFullscreen, 0, false}, {0, VK_SPACE, false}, returnKey}, true, false},
+         {{SetupDialog::kFullscreen, 0, false}, {0, VK_SPACE, false}, returnKey},
+         true,
+         false},
         {"Return on Yes again, after the others",
-         {{SetupDialog::kSound, 0, false}, {SetupDialog::kYes, 0, false}, returnKey}, true, true},
+         {{SetupDialog::kSound, 0, false}, {SetupDialog::kYes, 0, false}, returnKey},
+         true,
+         true},
     };
     constexpr int kMostTabs = 10;
     for (const KeyCase& test : cases) {
@@ -266,7 +276,9 @@ TEST(Win32SetupDialog, TheKeyboardAloneAnswers) {
                 PostMessageA(dialog, WM_CLOSE, 0, 0);
             };
             SetForegroundWindow(dialog);
-            if (!waitFor([&] { return GetForegroundWindow() == dialog && focusedId(dialog) == SetupDialog::kYes; })) {
+            if (!waitFor([&] {
+                    return GetForegroundWindow() == dialog && focusedId(dialog) == SetupDialog::kYes;
+                })) {
                 return giveUp("the dialog did not take the focus on Yes");
             }
             for (const Step& step : test.steps) {
@@ -287,8 +299,10 @@ TEST(Win32SetupDialog, TheKeyboardAloneAnswers) {
                 }
                 const bool wasChecked = isChecked(dialog, SetupDialog::kFullscreen);
                 pressKey(step.virtualKey);
-                const bool done = step.closes ? waitFor([&] { return IsWindow(dialog) == FALSE; })
-                                              : waitFor([&] { return isChecked(dialog, SetupDialog::kFullscreen) != wasChecked; });
+                const bool done =
+                    step.closes
+                        ? waitFor([&] { return IsWindow(dialog) == FALSE; })
+                        : waitFor([&] { return isChecked(dialog, SetupDialog::kFullscreen) != wasChecked; });
                 if (!done) {
                     return giveUp("virtual key " + std::to_string(step.virtualKey) +
                                   (step.closes ? " left the dialog open" : " ticked nothing"));

@@ -21,19 +21,17 @@ struct SmallScreenCase {
 const SmallScreenCase kLaptop = {1366, 768, 1024, 768};
 
 std::string desktopName(const SmallScreenCase& screen) {
-    return "KovaroScreen" + std::to_string(screen.screenWidth) + "x" +
-           std::to_string(screen.screenHeight);
+    return "KovaroScreen" + std::to_string(screen.screenWidth) + "x" + std::to_string(screen.screenHeight);
 }
 
 // Wine makes a named desktop a virtual screen of the size its settings give.
 void giveDesktopASize(const std::string& name, int width, int height) {
     HKEY desktops = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", 0,
-                              nullptr, 0, KEY_SET_VALUE, nullptr, &desktops, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &desktops, nullptr),
               ERROR_SUCCESS);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    RegSetValueExA(desktops, name.c_str(), 0, REG_SZ,
-                   reinterpret_cast<const BYTE*>(size.c_str()),
+    RegSetValueExA(desktops, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(size.c_str()),
                    static_cast<DWORD>(size.size() + 1));
     RegCloseKey(desktops);
 }

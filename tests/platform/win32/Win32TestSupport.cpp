@@ -34,8 +34,7 @@ BOOL CALLBACK matchOwnWindow(HWND window, LPARAM parameter) {
     auto* query = reinterpret_cast<WindowQuery*>(parameter);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-        !hasClass(window, query->className)) {
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window) || !hasClass(window, query->className)) {
         return TRUE;
     }
     if (query->title != nullptr && windowText(window) != query->title) {

@@ -45,16 +45,15 @@ TEST(Win32GLWindow, ATakenClassNameShowsTheRegistrationTextAndMakesNothing) {
     EXPECT_FALSE(window.exists());
     EXPECT_TRUE(box.shown);
     EXPECT_EQ(box.caption, "Error");
-    EXPECT_EQ(box.text,
-              "GLWindow::createWindow(): GLWindow luokan rekister\xF6inti ep\xE4onnistui!\n");
+    EXPECT_EQ(box.text, "GLWindow::createWindow(): GLWindow luokan rekister\xF6inti ep\xE4onnistui!\n");
     EXPECT_TRUE(UnregisterClassA(kClassName, thisProgram()));
 }
 
 TEST(Win32GLWindow, AWindowLeftInTheClassMakesKillShowTheUnregisterText) {
     GLWindow window;
     ASSERT_TRUE(window.createWindow(320, 240, 32, false));
-    HWND stray = CreateWindowExA(0, kClassName, "stray", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                 nullptr, thisProgram(), nullptr);
+    HWND stray = CreateWindowExA(0, kClassName, "stray", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 thisProgram(), nullptr);
     ASSERT_NE(stray, nullptr);
     bool killed = true;
     const AnsweredBox box = answerMessageBoxDuring([&] { killed = window.kill(); });
@@ -176,8 +175,7 @@ using GetThreadDpiContext = HANDLE(WINAPI*)();
 using SetThreadDpiContext = HANDLE(WINAPI*)(HANDLE);
 using AwarenessOfContext = int(WINAPI*)(HANDLE);
 
-template <typename Function>
-Function user32Function(const char* name) {
+template <typename Function> Function user32Function(const char* name) {
     return reinterpret_cast<Function>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
 }
@@ -207,8 +205,7 @@ TEST(Win32GLWindow, KeepsTheDisplayOnWhileItExists) {
 TEST(Win32GLWindow, IsPerMonitorDpiAwareWhileTheThreadStaysAsItWas) {
     const auto windowContext = user32Function<GetWindowDpiContext>("GetWindowDpiAwarenessContext");
     const auto threadContext = user32Function<GetThreadDpiContext>("GetThreadDpiAwarenessContext");
-    const auto setThreadContext =
-        user32Function<SetThreadDpiContext>("SetThreadDpiAwarenessContext");
+    const auto setThreadContext = user32Function<SetThreadDpiContext>("SetThreadDpiAwarenessContext");
     const auto awareness = user32Function<AwarenessOfContext>("GetAwarenessFromDpiAwarenessContext");
     ASSERT_NE(windowContext, nullptr);
     ASSERT_NE(threadContext, nullptr);
@@ -238,11 +235,10 @@ constexpr const char* kCrashChild = "Win32CrashGuard.DISABLED_CrashWithAFullscre
 // writes what the viewer would see and ends the process.
 LONG WINAPI reportDesktop(EXCEPTION_POINTERS* exception) {
     HWND hwnd = findOwnWindowOfClass(kClassName);
-    std::printf("crash %lx window %d visible %d topmost %d cursor %d\n",
-                exception->ExceptionRecord->ExceptionCode, hwnd != nullptr ? 1 : 0,
-                IsWindowVisible(hwnd) ? 1 : 0,
-                (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? 1 : 0,
-                cursorDisplayCount() >= 0 ? 1 : 0);
+    std::printf(
+        "crash %lx window %d visible %d topmost %d cursor %d\n", exception->ExceptionRecord->ExceptionCode,
+        hwnd != nullptr ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0,
+        (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? 1 : 0, cursorDisplayCount() >= 0 ? 1 : 0);
     std::fflush(stdout);
     ExitProcess(kReportedExitCode);
 }
@@ -274,8 +270,8 @@ ChildRun runThisProgramOn(const std::string& test) {
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
-    run.started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                 nullptr, &startup, &process) != 0;
+    run.started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &process) != 0;
     CloseHandle(writeEnd);
     if (run.started) {
         char buffer[256];
@@ -313,7 +309,6 @@ TEST(Win32CrashGuard, ACrashGivesTheDesktopBackBeforeTheCrashReport) {
     const ChildRun run = runThisProgramOn(kCrashChild);
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, kReportedExitCode) << run.output;
-    EXPECT_NE(run.output.find("crash e0c0ffee window 1 visible 0 topmost 0 cursor 1"),
-              std::string::npos)
+    EXPECT_NE(run.output.find("crash e0c0ffee window 1 visible 0 topmost 0 cursor 1"), std::string::npos)
         << run.output;
 }

@@ -47,7 +47,8 @@ TEST(WithoutMp3Codec, TheDemoLogsWhyAndRunsSilentOnTheTimer) {
 
     EXPECT_TRUE(gMusic.load(path.c_str(), gLog));
     const std::string log = readLogText(kLogName);
-    const std::string row = "<font color=\"#ff0000\">\n-->Log::writeToLog(char *text): </font>\nNo MP3 decoder on this system for " +
+    const std::string row = "<font color=\"#ff0000\">\n-->Log::writeToLog(char *text): </font>\nNo MP3 "
+                            "decoder on this system for " +
                             path + ": the demo plays without sound</td>";
     EXPECT_NE(log.find(row), std::string::npos) << log;
     EXPECT_EQ(log.find("Can't open file or file not found."), std::string::npos);

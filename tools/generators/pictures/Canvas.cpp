@@ -11,8 +11,8 @@ namespace {
 int wrapped(int value, int size) { return ((value % size) + size) % size; }
 
 // One box-blur pass along rows (step 1) or columns (step width).
-void boxPass(const std::vector<Colour>& source, std::vector<Colour>& target, int width, int height, int radius,
-             bool alongRows, bool wrap) {
+void boxPass(const std::vector<Colour>& source, std::vector<Colour>& target, int width, int height,
+             int radius, bool alongRows, bool wrap) {
     const int lines = alongRows ? height : width;
     const int length = alongRows ? width : height;
     const float scale = 1.0f / static_cast<float>(2 * radius + 1);
@@ -42,7 +42,9 @@ std::uint8_t channelToByte(float channel) {
 }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * height) {}
 
 Colour& Canvas::atWrapped(int x, int y) { return at(wrapped(x, width_), wrapped(y, height_)); }
 

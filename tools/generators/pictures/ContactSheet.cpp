@@ -40,12 +40,13 @@ bool ContactSheet::write(const std::vector<Entry>& entries, TextPainter& labels,
         const int x0 = left + (cellWidth - width) / 2;
         for (int y = 0; y < static_cast<int>(picture.getHeight()); ++y) {
             for (int x = 0; x < width; ++x) {
-                const unsigned char* pixel = picture.getPixels() + (static_cast<std::size_t>(y) * width + x) * 4;
+                const unsigned char* pixel =
+                    picture.getPixels() + (static_cast<std::size_t>(y) * width + x) * 4;
                 sheet.at(x0 + x, top + y) = Colour{pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f};
             }
         }
-        labels.drawCentred(sheet, entries[i].label, left + cellWidth / 2, top + static_cast<int>(picture.getHeight()) + kLabelHeight - 6,
-                           kLabelColour);
+        labels.drawCentred(sheet, entries[i].label, left + cellWidth / 2,
+                           top + static_cast<int>(picture.getHeight()) + kLabelHeight - 6, kLabelColour);
     }
     return PngFile::write(sheet.toImage(), path.c_str(), error);
 }

@@ -20,12 +20,14 @@ std::uint32_t hashBits(std::uint32_t value) {
 }
 
 float hashFraction(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    const std::uint32_t bits = hashBits(a * 0x9E3779B1U ^ hashBits(b * 0x85EBCA77U ^ hashBits(c + 0x27D4EB2FU)));
+    const std::uint32_t bits =
+        hashBits(a * 0x9E3779B1U ^ hashBits(b * 0x85EBCA77U ^ hashBits(c + 0x27D4EB2FU)));
     return static_cast<float>(bits >> 8) / 16777216.0f;
 }
 
 float PeriodicNoise::lattice(int x, int y, int period) const {
-    return hashFraction(static_cast<std::uint32_t>(wrapped(x, period)), static_cast<std::uint32_t>(wrapped(y, period)),
+    return hashFraction(static_cast<std::uint32_t>(wrapped(x, period)),
+                        static_cast<std::uint32_t>(wrapped(y, period)),
                         seed_ + static_cast<std::uint32_t>(period) * 7919U);
 }
 

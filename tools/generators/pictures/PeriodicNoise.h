@@ -7,7 +7,8 @@
 // repetition of the picture.
 class PeriodicNoise {
 public:
-    explicit PeriodicNoise(std::uint32_t seed) : seed_(seed) {}
+    explicit PeriodicNoise(std::uint32_t seed)
+        : seed_(seed) {}
 
     // One octave with `period` lattice cells across the picture; 0 to 1.
     float octave(float u, float v, int period) const;

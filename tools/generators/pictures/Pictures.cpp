@@ -96,7 +96,8 @@ void drawIsometricCube(Canvas& canvas, float cx, float cy, float size, Colour co
 // The dialog's night sky: a vertical gradient over the whole canvas.
 void fillNightSky(Canvas& canvas) {
     for (int y = 0; y < canvas.height(); ++y) {
-        const Colour sky = mix(Colour{0.02f, 0.03f, 0.10f}, Colour{0.10f, 0.04f, 0.18f}, fraction(y, canvas.height()));
+        const Colour sky =
+            mix(Colour{0.02f, 0.03f, 0.10f}, Colour{0.10f, 0.04f, 0.18f}, fraction(y, canvas.height()));
         for (int x = 0; x < canvas.width(); ++x) {
             canvas.at(x, y) = sky;
         }
@@ -112,22 +113,24 @@ void drawCubeStack(Canvas& canvas, float centreX, float baseY, float size) {
             const float lift = std::floor(hashFraction(row, column, 5) * 3.0f) * size * 0.9f;
             const float cx = centreX + (static_cast<float>(column) - static_cast<float>(row)) * size * 0.866f;
             const float cy = baseY + (static_cast<float>(column + row)) * size * 0.5f - lift - size * 2.5f;
-            const Colour colour = rainbow(0.55f + 0.06f * static_cast<float>(row + column) + 0.1f * hashFraction(row, column, 9));
+            const Colour colour = rainbow(0.55f + 0.06f * static_cast<float>(row + column) +
+                                          0.1f * hashFraction(row, column, 9));
             drawIsometricCube(canvas, cx, cy, size, colour * 0.9f + Colour{0.05f, 0.05f, 0.08f});
         }
     }
 }
 
 // Bright text with a coloured halo, for the closing picture and the dialog.
-void drawGlowingText(Canvas& canvas, const TextPainter& painter, const std::string& text, int centreX, int baseline,
-                     Colour core, Colour halo, int haloRadius) {
+void drawGlowingText(Canvas& canvas, const TextPainter& painter, const std::string& text, int centreX,
+                     int baseline, Colour core, Colour halo, int haloRadius) {
     Canvas layer(canvas.width(), canvas.height());
     painter.drawCentred(layer, text, centreX, baseline, Colour{1.0f, 1.0f, 1.0f});
     const Canvas soft = layer.blurred(haloRadius, false);
     for (int y = 0; y < canvas.height(); ++y) {
         for (int x = 0; x < canvas.width(); ++x) {
             const float glow = soft.at(x, y).red;
-            canvas.at(x, y) = canvas.at(x, y) + Colour{halo.red * glow, halo.green * glow, halo.blue * glow} * 2.2f;
+            canvas.at(x, y) =
+                canvas.at(x, y) + Colour{halo.red * glow, halo.green * glow, halo.blue * glow} * 2.2f;
         }
     }
     painter.drawCentred(canvas, text, centreX, baseline, core);
@@ -144,9 +147,10 @@ bool font(TextPainter& bold, Canvas& canvas) {
         const int left = (glyph % cellsAcross) * kFontCell;
         const int top = (glyph / cellsAcross) * kFontCell;
         // One blank pixel around each glyph keeps filtering from bleeding between cells.
-        complete = bold.drawInBox(canvas, static_cast<unsigned long>(kFirstCharacter + glyph), left + 1, top + 1,
-                                  kFontCell - 2, kFontCell - 2, top + kFontBaseline, Colour{1.0f, 1.0f, 1.0f}) &&
-                   complete;
+        complete =
+            bold.drawInBox(canvas, static_cast<unsigned long>(kFirstCharacter + glyph), left + 1, top + 1,
+                           kFontCell - 2, kFontCell - 2, top + kFontBaseline, Colour{1.0f, 1.0f, 1.0f}) &&
+            complete;
     }
     return complete;
 }
@@ -161,7 +165,8 @@ Canvas sky() {
             const float v = fraction(y, kSide);
             const float density = std::pow(clouds.fractal(u, v, 2, 6), 2.2f) * 1.6f;
             const float hue = tint.fractal(u, v, 2, 3);
-            const Colour nebula = ramp({{0.10f, 0.05f, 0.30f}, {0.30f, 0.08f, 0.35f}, {0.05f, 0.22f, 0.35f}}, hue);
+            const Colour nebula =
+                ramp({{0.10f, 0.05f, 0.30f}, {0.30f, 0.08f, 0.35f}, {0.05f, 0.22f, 0.35f}}, hue);
             canvas.at(x, y) = Colour{0.01f, 0.012f, 0.04f} + nebula * density;
         }
     }
@@ -169,7 +174,8 @@ Canvas sky() {
         const float x = hashFraction(star, 1, 77) * kSide;
         const float y = hashFraction(star, 2, 77) * kSide;
         const float brightness = std::pow(hashFraction(star, 3, 77), 3.0f);
-        const Colour colour = mix(Colour{0.7f, 0.8f, 1.0f}, Colour{1.0f, 0.9f, 0.75f}, hashFraction(star, 4, 77));
+        const Colour colour =
+            mix(Colour{0.7f, 0.8f, 1.0f}, Colour{1.0f, 0.9f, 0.75f}, hashFraction(star, 4, 77));
         addLight(canvas, x, y, 0.45f + brightness * 0.6f, colour * (0.5f + brightness * 1.8f), true);
     }
     return canvas;
@@ -196,7 +202,8 @@ Canvas colourField() {
 Canvas tunnelPanels() {
     constexpr int kCell = 32;
     const PeriodicNoise grain(505);
-    const Colour palette[] = {{0.10f, 0.25f, 0.85f}, {0.55f, 0.12f, 0.80f}, {0.05f, 0.60f, 0.70f}, {0.80f, 0.15f, 0.50f}};
+    const Colour palette[] = {
+        {0.10f, 0.25f, 0.85f}, {0.55f, 0.12f, 0.80f}, {0.05f, 0.60f, 0.70f}, {0.80f, 0.15f, 0.50f}};
     Canvas canvas(kSide, kSide);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
@@ -204,7 +211,8 @@ Canvas tunnelPanels() {
             const int cellY = y / kCell;
             const float fx = (static_cast<float>(x % kCell) + 0.5f) / kCell;
             const float fy = (static_cast<float>(y % kCell) + 0.5f) / kCell;
-            const Colour cellColour = palette[hashBits(static_cast<std::uint32_t>(cellX * 8 + cellY) * 31U + 7U) % 4];
+            const Colour cellColour =
+                palette[hashBits(static_cast<std::uint32_t>(cellX * 8 + cellY) * 31U + 7U) % 4];
             const float edge = std::min(std::min(fx, 1.0f - fx), std::min(fy, 1.0f - fy)) * kCell;
             const float dx = fx - 0.5f;
             const float dy = fy - 0.5f;
@@ -229,7 +237,10 @@ Canvas lava() {
             const float ridge = std::pow(veins.ridged(u, v, 4, 5), 3.0f);
             const float glow = heat.fractal(u, v, 2, 4);
             const float t = std::clamp(ridge * 0.8f + glow * 0.35f, 0.0f, 1.0f);
-            canvas.at(x, y) = ramp({{0.03f, 0.0f, 0.02f}, {0.35f, 0.02f, 0.03f}, {0.85f, 0.25f, 0.03f}, {1.0f, 0.75f, 0.25f},
+            canvas.at(x, y) = ramp({{0.03f, 0.0f, 0.02f},
+                                    {0.35f, 0.02f, 0.03f},
+                                    {0.85f, 0.25f, 0.03f},
+                                    {1.0f, 0.75f, 0.25f},
                                     {1.0f, 0.97f, 0.8f}},
                                    t);
         }
@@ -246,10 +257,12 @@ Canvas burst() {
             const float dy = static_cast<float>(y) + 0.5f - centre;
             const float distance = std::sqrt(dx * dx + dy * dy) / centre;
             const float angle = std::atan2(dy, dx);
-            const float rays = std::pow(0.5f + 0.5f * std::cos(angle * 12.0f), 6.0f) * std::exp(-distance * 2.2f);
+            const float rays =
+                std::pow(0.5f + 0.5f * std::cos(angle * 12.0f), 6.0f) * std::exp(-distance * 2.2f);
             const float core = std::exp(-distance * distance * 30.0f);
             const float ring = std::exp(-std::pow((distance - 0.55f) * 18.0f, 2.0f)) * 0.35f;
-            canvas.at(x, y) = Colour{1.0f, 0.75f, 0.4f} * rays + Colour{1.0f, 1.0f, 0.95f} * core + Colour{0.3f, 0.6f, 1.0f} * ring;
+            canvas.at(x, y) = Colour{1.0f, 0.75f, 0.4f} * rays + Colour{1.0f, 1.0f, 0.95f} * core +
+                              Colour{0.3f, 0.6f, 1.0f} * ring;
         }
     }
     return canvas;
@@ -264,7 +277,10 @@ Canvas land() {
             const float u = fraction(x, kSide);
             const float v = fraction(y, kSide);
             const float h = height.fractal(u, v, 4, 5);
-            const Colour ground = ramp({{0.02f, 0.06f, 0.18f}, {0.04f, 0.22f, 0.38f}, {0.12f, 0.50f, 0.52f}, {0.55f, 0.82f, 0.62f},
+            const Colour ground = ramp({{0.02f, 0.06f, 0.18f},
+                                        {0.04f, 0.22f, 0.38f},
+                                        {0.12f, 0.50f, 0.52f},
+                                        {0.55f, 0.82f, 0.62f},
                                         {0.95f, 0.95f, 0.80f}},
                                        h * 1.15f - 0.05f);
             canvas.at(x, y) = ground * (0.8f + 0.4f * moss.fractal(u, v, 16, 2));
@@ -276,11 +292,13 @@ Canvas land() {
 Canvas credits(TextPainter& bold, TextPainter& regular) {
     Canvas canvas(kSide, kSide);
     bold.setPixelSize(52);
-    drawGlowingText(canvas, bold, "KOVARO", kSide / 2, 96, Colour{1.0f, 1.0f, 1.0f}, Colour{0.2f, 0.45f, 1.0f}, 5);
+    drawGlowingText(canvas, bold, "KOVARO", kSide / 2, 96, Colour{1.0f, 1.0f, 1.0f},
+                    Colour{0.2f, 0.45f, 1.0f}, 5);
     regular.setPixelSize(19);
     regular.drawCentred(canvas, "thanks for watching", kSide / 2, 150, Colour{0.85f, 0.9f, 1.0f});
     regular.setPixelSize(13);
-    regular.drawCentred(canvas, "a real-time journey in eight scenes", kSide / 2, 182, Colour{0.55f, 0.65f, 0.85f});
+    regular.drawCentred(canvas, "a real-time journey in eight scenes", kSide / 2, 182,
+                        Colour{0.55f, 0.65f, 0.85f});
     regular.drawCentred(canvas, "the end", kSide / 2, 214, Colour{0.45f, 0.55f, 0.75f});
     return canvas;
 }
@@ -292,7 +310,8 @@ Canvas dialog(TextPainter& bold, TextPainter& regular) {
     // descenders, and its foot (3.5 sizes below) well above the version line.
     drawCubeStack(canvas, 97.5f, 176.0f, 16.0f);
     bold.setPixelSize(34);
-    drawGlowingText(canvas, bold, "KOVARO", kDialogWidth / 2, 60, Colour{1.0f, 1.0f, 1.0f}, Colour{0.25f, 0.5f, 1.0f}, 4);
+    drawGlowingText(canvas, bold, "KOVARO", kDialogWidth / 2, 60, Colour{1.0f, 1.0f, 1.0f},
+                    Colour{0.25f, 0.5f, 1.0f}, 4);
     regular.setPixelSize(13);
     regular.drawCentred(canvas, "a real-time demo", kDialogWidth / 2, 82, Colour{0.7f, 0.78f, 0.95f});
     regular.drawCentred(canvas, "v. 0.4", kDialogWidth / 2, 272, Colour{0.6f, 0.66f, 0.85f});
@@ -304,7 +323,8 @@ Canvas icon(int side) {
     fillNightSky(canvas);
     // The stack is 10.4 sizes wide and 8.8 high: fill nine tenths of the width, centred.
     const float size = static_cast<float>(side) * 0.9f / 10.4f;
-    drawCubeStack(canvas, static_cast<float>(side) / 2.0f, static_cast<float>(side) / 2.0f + 0.9f * size, size);
+    drawCubeStack(canvas, static_cast<float>(side) / 2.0f, static_cast<float>(side) / 2.0f + 0.9f * size,
+                  size);
     return canvas;
 }
 

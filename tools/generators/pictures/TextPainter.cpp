@@ -41,7 +41,8 @@ int TextPainter::measure(const std::string& text) const {
     return static_cast<int>(width >> 6);
 }
 
-void TextPainter::draw(Canvas& canvas, const std::string& text, int penX, int baselineY, Colour colour) const {
+void TextPainter::draw(Canvas& canvas, const std::string& text, int penX, int baselineY,
+                       Colour colour) const {
     long pen = static_cast<long>(penX) << 6;
     for (const char c : text) {
         if (!renderCharacter(static_cast<unsigned char>(c))) {
@@ -66,8 +67,8 @@ void TextPainter::drawCentred(Canvas& canvas, const std::string& text, int centr
     draw(canvas, text, centreX - measure(text) / 2, baselineY, colour);
 }
 
-bool TextPainter::drawInBox(Canvas& canvas, unsigned long character, int left, int top, int boxWidth, int boxHeight,
-                            int baselineY, Colour colour) const {
+bool TextPainter::drawInBox(Canvas& canvas, unsigned long character, int left, int top, int boxWidth,
+                            int boxHeight, int baselineY, Colour colour) const {
     if (!renderCharacter(character)) {
         return false;
     }

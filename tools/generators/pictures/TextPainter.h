@@ -23,7 +23,8 @@ public:
     // Draws the text with its pen starting at (penX, baselineY); each pixel moves towards the
     // colour by the glyph's coverage.
     void draw(Canvas& canvas, const std::string& text, int penX, int baselineY, Colour colour) const;
-    void drawCentred(Canvas& canvas, const std::string& text, int centreX, int baselineY, Colour colour) const;
+    void drawCentred(Canvas& canvas, const std::string& text, int centreX, int baselineY,
+                     Colour colour) const;
     // Draws one character centred across the box from left to left + boxWidth on the given
     // baseline, clipped to the box [left, left + boxWidth) x [top, top + boxHeight). False when
     // the font has no such character or its glyph had to be clipped.

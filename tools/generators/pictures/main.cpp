@@ -156,7 +156,8 @@ bool run(const Options& options) {
     std::vector<ContactSheet::Entry> sheet;
     for (std::size_t i = 0; i < painters.size(); ++i) {
         const PictureRequirement* requirement = PictureRequirements::findByTextureName(painters[i].first);
-        if (requirement == nullptr || !writePicture(painters[i].second(), *requirement, options.gfx, readBack[i])) {
+        if (requirement == nullptr ||
+            !writePicture(painters[i].second(), *requirement, options.gfx, readBack[i])) {
             return false;
         }
         sheet.push_back({requirement->fileName, &readBack[i]});

@@ -11,7 +11,10 @@ constexpr float kInputGain = 0.015f;
 }  // namespace
 
 Reverb::Reverb(float roomSize, float damping)
-    : feedback_(roomSize), damping_(damping), left_(makeChannel(0)), right_(makeChannel(kStereoSpread)) {}
+    : feedback_(roomSize),
+      damping_(damping),
+      left_(makeChannel(0)),
+      right_(makeChannel(kStereoSpread)) {}
 
 Reverb::Channel Reverb::makeChannel(int spread) {
     Channel channel;

@@ -44,7 +44,7 @@ struct Section {
     BassStyle bass;
     Voice melodyVoice;
     const Melody* melody;
-    int arpStep;          // sixteenths between arpeggio notes, 0 for none
+    int arpStep;  // sixteenths between arpeggio notes, 0 for none
     int arpFromBar;
     float padLevel;
     float padCutoffFrom;  // the pads open up through the section
@@ -130,34 +130,82 @@ std::vector<Section> sections() {
     using B = BassStyle;
     return {
         // idea: pads and a bell, a soft arpeggio joins halfway.
-        {0.0, 28.0, 14, kMinorLoop, 1, K::None, S::None, H::None, B::None, Voice::Bell,
-         &kBellIntro, 4, 8, 0.55f, 500.0f, 1400.0f, 0.0f, 0.0f, false, false, false},
+        {0.0, 28.0, 14,    kMinorLoop, 1,       K::None, S::None, H::None, B::None, Voice::Bell, &kBellIntro,
+         4,   8,    0.55f, 500.0f,     1400.0f, 0.0f,    0.0f,    false,   false,   false},
         // birth: the beat and the bass arrive.
-        {28.0, 57.0, 15, kMinorLoop, 1, K::FourOnTheFloor, S::None, H::Offbeats, B::Eighths,
-         Voice::Bell, &kBellIntro, 4, 0, 0.5f, 1200.0f, 2000.0f, 0.7f, 0.0f, true, false, false},
+        {28.0,    57.0,        15,         kMinorLoop,  1,           K::FourOnTheFloor,
+         S::None, H::Offbeats, B::Eighths, Voice::Bell, &kBellIntro, 4,
+         0,       0.5f,        1200.0f,    2000.0f,     0.7f,        0.0f,
+         true,    false,       false},
         // experience: full groove and the lead.
-        {57.0, 85.0, 14, kRising, 1, K::FourOnTheFloor, S::Backbeat, H::Sixteenths, B::Groove,
-         Voice::Lead, &kExperience, 2, 0, 0.45f, 1600.0f, 2600.0f, 0.85f, 2200.0f, true, false,
+        {57.0,
+         85.0,
+         14,
+         kRising,
+         1,
+         K::FourOnTheFloor,
+         S::Backbeat,
+         H::Sixteenths,
+         B::Groove,
+         Voice::Lead,
+         &kExperience,
+         2,
+         0,
+         0.45f,
+         1600.0f,
+         2600.0f,
+         0.85f,
+         2200.0f,
+         true,
+         false,
          false},
         // structure: the build-up, to a dead stop at 101.0.
-        {85.0, kGapStart, 8, kTension, 1, K::FourOnTheFloor, S::BuildRoll, H::Sixteenths,
-         B::Eighths, Voice::None, nullptr, 1, 0, 0.5f, 900.0f, 5000.0f, 0.9f, 0.0f, true, false,
+        {85.0,
+         kGapStart,
+         8,
+         kTension,
+         1,
+         K::FourOnTheFloor,
+         S::BuildRoll,
+         H::Sixteenths,
+         B::Eighths,
+         Voice::None,
+         nullptr,
+         1,
+         0,
+         0.5f,
+         900.0f,
+         5000.0f,
+         0.9f,
+         0.0f,
+         true,
+         false,
          true},
         // light: the drop.
-        {kGapEnd, 129.5, 14, kMinorLoop, 1, K::FourOnTheFloor, S::Backbeat, H::Sixteenths,
-         B::Groove, Voice::Lead, &kLight, 2, 0, 0.6f, 3000.0f, 4000.0f, 1.0f, 3200.0f, true, true,
-         false},
+        {kGapEnd,     129.5,         14,        kMinorLoop,  1,       K::FourOnTheFloor,
+         S::Backbeat, H::Sixteenths, B::Groove, Voice::Lead, &kLight, 2,
+         0,           0.6f,          3000.0f,   4000.0f,     1.0f,    3200.0f,
+         true,        true,          false},
         // purpose: driving on, a new line.
-        {129.5, 154.0, 12, kDriving, 1, K::Broken, S::Backbeat, H::Sixteenths, B::Groove,
-         Voice::Lead, &kPurpose, 2, 0, 0.5f, 2400.0f, 3000.0f, 0.95f, 2600.0f, true, false,
-         false},
+        {129.5,         154.0,     12,          kDriving,  1,    K::Broken, S::Backbeat,
+         H::Sixteenths, B::Groove, Voice::Lead, &kPurpose, 2,    0,         0.5f,
+         2400.0f,       3000.0f,   0.95f,       2600.0f,   true, false,     false},
         // death: the beat falls away, a heartbeat under dark pads.
-        {154.0, 172.0, 9, kMourning, 2, K::Heartbeat, S::None, H::None, B::Held, Voice::Bell,
-         &kBellDeath, 0, 0, 0.6f, 450.0f, 900.0f, 0.6f, 0.0f, false, true, false},
+        {154.0,   172.0,       9,           kMourning, 2,    K::Heartbeat, S::None, H::None,
+         B::Held, Voice::Bell, &kBellDeath, 0,         0,    0.6f,         450.0f,  900.0f,
+         0.6f,    0.0f,        false,       true,      false},
         // life: everything returns, in major, and resolves.
-        {172.0, kMusicEndSeconds, 12, kBright, 1, K::FourOnTheFloor, S::Backbeat, H::Sixteenths,
-         B::Groove, Voice::Lead, &kLife, 2, 0, 0.65f, 2500.0f, 4500.0f, 1.0f, 3400.0f, true,
-         true, false},
+        {172.0,       kMusicEndSeconds,
+         12,          kBright,
+         1,           K::FourOnTheFloor,
+         S::Backbeat, H::Sixteenths,
+         B::Groove,   Voice::Lead,
+         &kLife,      2,
+         0,           0.65f,
+         2500.0f,     4500.0f,
+         1.0f,        3400.0f,
+         true,        true,
+         false},
     };
 }
 
@@ -167,7 +215,10 @@ constexpr int kLifeGrooveBars = 10;
 class SectionWriter {
 public:
     SectionWriter(const Section& section, Bus main, Bus lead, bool last)
-        : section_(section), main_(main), lead_(lead), last_(last),
+        : section_(section),
+          main_(main),
+          lead_(lead),
+          last_(last),
           barLength_((section.end - section.start) / section.bars) {}
 
     void write() {
@@ -214,8 +265,8 @@ private:
             return;
         }
         const Chord& chord = chordOf(bar);
-        const float cutoff = section_.padCutoffFrom +
-                             (section_.padCutoffTo - section_.padCutoffFrom) * progress(bar);
+        const float cutoff =
+            section_.padCutoffFrom + (section_.padCutoffTo - section_.padCutoffFrom) * progress(bar);
         const double length = barLength_ * section_.barsPerChord - 0.05;
         const float root = rootFrom(chord, 45) + 12.0f;
         const float pans[] = {-0.5f, 0.0f, 0.5f};
@@ -223,7 +274,8 @@ private:
             playPad(main_, stepTime(bar, 0), length, root + toneOffset(chord, tone),
                     section_.padLevel * 0.22f, cutoff, pans[tone]);
         }
-        playPad(main_, stepTime(bar, 0), length, root - 12.0f, section_.padLevel * 0.12f, cutoff * 0.6f, 0.0f);
+        playPad(main_, stepTime(bar, 0), length, root - 12.0f, section_.padLevel * 0.12f, cutoff * 0.6f,
+                0.0f);
     }
 
     void writeBass(int bar) {
@@ -231,26 +283,28 @@ private:
         const float level = 0.5f;
         const float cutoff = 260.0f + 500.0f * section_.drumLevel;
         switch (section_.bass) {
-        case BassStyle::None:
-            break;
-        case BassStyle::Held:
-            if (bar % section_.barsPerChord == 0) {
-                playBass(main_, stepTime(bar, 0), barLength_ * section_.barsPerChord - 0.1, root, level, 180.0f);
+            case BassStyle::None: break;
+            case BassStyle::Held:
+                if (bar % section_.barsPerChord == 0) {
+                    playBass(main_, stepTime(bar, 0), barLength_ * section_.barsPerChord - 0.1, root, level,
+                             180.0f);
+                }
+                break;
+            case BassStyle::Eighths:
+                for (int step = 0; step < kStepsPerBar; step += 2) {
+                    playBass(main_, stepTime(bar, step), steps(2) * 0.8, root,
+                             level * (step % 4 == 0 ? 1.0f : 0.8f), cutoff);
+                }
+                break;
+            case BassStyle::Groove: {
+                const int groove[] = {0, 3, 6, 8, 10, 12, 14};
+                for (const int step : groove) {
+                    const bool octave = step == 6 || step == 14;
+                    playBass(main_, stepTime(bar, step), steps(2) * 0.75, root + (octave ? 12.0f : 0.0f),
+                             level, cutoff);
+                }
+                break;
             }
-            break;
-        case BassStyle::Eighths:
-            for (int step = 0; step < kStepsPerBar; step += 2) {
-                playBass(main_, stepTime(bar, step), steps(2) * 0.8, root, level * (step % 4 == 0 ? 1.0f : 0.8f), cutoff);
-            }
-            break;
-        case BassStyle::Groove: {
-            const int groove[] = {0, 3, 6, 8, 10, 12, 14};
-            for (const int step : groove) {
-                const bool octave = step == 6 || step == 14;
-                playBass(main_, stepTime(bar, step), steps(2) * 0.75, root + (octave ? 12.0f : 0.0f), level, cutoff);
-            }
-            break;
-        }
         }
     }
 
@@ -266,49 +320,48 @@ private:
 
     void writeKicks(int bar, float level) {
         switch (section_.kick) {
-        case KickStyle::None:
-            break;
-        case KickStyle::FourOnTheFloor:
-            for (int step = 0; step < kStepsPerBar; step += 4) {
-                playKick(main_, stepTime(bar, step), level);
-            }
-            break;
-        case KickStyle::Broken:
-            for (const int step : {0, 6, 8, 11}) {
-                playKick(main_, stepTime(bar, step), level);
-            }
-            break;
-        case KickStyle::Heartbeat:
-            playKick(main_, stepTime(bar, 0), level * 0.8f);
-            playKick(main_, stepTime(bar, 3), level * 0.5f);
-            break;
+            case KickStyle::None: break;
+            case KickStyle::FourOnTheFloor:
+                for (int step = 0; step < kStepsPerBar; step += 4) {
+                    playKick(main_, stepTime(bar, step), level);
+                }
+                break;
+            case KickStyle::Broken:
+                for (const int step : {0, 6, 8, 11}) {
+                    playKick(main_, stepTime(bar, step), level);
+                }
+                break;
+            case KickStyle::Heartbeat:
+                playKick(main_, stepTime(bar, 0), level * 0.8f);
+                playKick(main_, stepTime(bar, 3), level * 0.5f);
+                break;
         }
     }
 
     void writeSnares(int bar, float level) {
         const bool lastBar = bar == section_.bars - 1;
         switch (section_.snare) {
-        case SnareStyle::None:
-            if (lastBar && section_.kick == KickStyle::Heartbeat) {
-                writeRoll(bar, 2, level * 0.5f, level);  // leads into the next section
+            case SnareStyle::None:
+                if (lastBar && section_.kick == KickStyle::Heartbeat) {
+                    writeRoll(bar, 2, level * 0.5f, level);  // leads into the next section
+                }
+                break;
+            case SnareStyle::Backbeat:
+                playSnare(main_, stepTime(bar, 4), level * 0.8f);
+                playSnare(main_, stepTime(bar, 12), level * 0.8f);
+                if (lastBar) {
+                    playSnare(main_, stepTime(bar, 14), level * 0.5f);
+                    playSnare(main_, stepTime(bar, 15), level * 0.6f);
+                }
+                break;
+            case SnareStyle::BuildRoll: {
+                // Quarters, then eighths, then sixteenths, then thirty-seconds, getting louder.
+                const int fromEnd = section_.bars - 1 - bar;
+                const int every = fromEnd >= 4 ? 8 : fromEnd >= 2 ? 4 : fromEnd == 1 ? 2 : 1;
+                const float start = 0.35f + 0.5f * progress(bar);
+                writeRoll(bar, every, level * start, level * (start + 0.5f / section_.bars));
+                break;
             }
-            break;
-        case SnareStyle::Backbeat:
-            playSnare(main_, stepTime(bar, 4), level * 0.8f);
-            playSnare(main_, stepTime(bar, 12), level * 0.8f);
-            if (lastBar) {
-                playSnare(main_, stepTime(bar, 14), level * 0.5f);
-                playSnare(main_, stepTime(bar, 15), level * 0.6f);
-            }
-            break;
-        case SnareStyle::BuildRoll: {
-            // Quarters, then eighths, then sixteenths, then thirty-seconds, getting louder.
-            const int fromEnd = section_.bars - 1 - bar;
-            const int every = fromEnd >= 4 ? 8 : fromEnd >= 2 ? 4 : fromEnd == 1 ? 2 : 1;
-            const float start = 0.35f + 0.5f * progress(bar);
-            writeRoll(bar, every, level * start, level * (start + 0.5f / section_.bars));
-            break;
-        }
         }
     }
 
@@ -323,20 +376,19 @@ private:
 
     void writeHats(int bar, float level) {
         switch (section_.hats) {
-        case HatStyle::None:
-            break;
-        case HatStyle::Offbeats:
-            for (int step = 2; step < kStepsPerBar; step += 4) {
-                playHat(main_, stepTime(bar, step), level * 0.8f, false);
-            }
-            break;
-        case HatStyle::Sixteenths:
-            for (int step = 0; step < kStepsPerBar; ++step) {
-                const bool open = step % 4 == 2 && section_.drumLevel >= 1.0f;
-                const float accent = step % 2 == 0 ? 0.8f : 0.45f;
-                playHat(main_, stepTime(bar, step), level * accent, open);
-            }
-            break;
+            case HatStyle::None: break;
+            case HatStyle::Offbeats:
+                for (int step = 2; step < kStepsPerBar; step += 4) {
+                    playHat(main_, stepTime(bar, step), level * 0.8f, false);
+                }
+                break;
+            case HatStyle::Sixteenths:
+                for (int step = 0; step < kStepsPerBar; ++step) {
+                    const bool open = step % 4 == 2 && section_.drumLevel >= 1.0f;
+                    const float accent = step % 2 == 0 ? 0.8f : 0.45f;
+                    playHat(main_, stepTime(bar, step), level * accent, open);
+                }
+                break;
         }
     }
 

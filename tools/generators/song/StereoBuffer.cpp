@@ -3,7 +3,8 @@
 #include <cmath>
 
 StereoBuffer::StereoBuffer(double seconds)
-    : left_(frameAt(seconds), 0.0f), right_(frameAt(seconds), 0.0f) {}
+    : left_(frameAt(seconds), 0.0f),
+      right_(frameAt(seconds), 0.0f) {}
 
 void StereoBuffer::addPanned(size_t index, float sample, float pan) {
     // Constant power: the centre is 3 dB down in each channel.

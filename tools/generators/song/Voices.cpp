@@ -61,8 +61,7 @@ struct Saw {
 };
 
 // Linear attack, exponential fall to the sustain level, exponential release after length.
-float envelope(double t, double length, double attack, double decay, float sustain,
-               double release) {
+float envelope(double t, double length, double attack, double decay, float sustain, double release) {
     if (t < 0.0) {
         return 0.0f;
     }
@@ -79,15 +78,11 @@ float envelope(double t, double length, double attack, double decay, float susta
     return level;
 }
 
-size_t framesFor(double seconds) {
-    return static_cast<size_t>(seconds * kSampleRate);
-}
+size_t framesFor(double seconds) { return static_cast<size_t>(seconds * kSampleRate); }
 
 }  // namespace
 
-float midiToHz(float note) {
-    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
-}
+float midiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 void playKick(Bus bus, double time, float level) {
     const size_t start = StereoBuffer::frameAt(time);
@@ -113,8 +108,7 @@ void playSnare(Bus bus, double time, float level) {
         const float bright = white - previous * 0.6f;
         previous = white;
         const float sample =
-            (std::sin(phase) * 0.5f * std::exp(-t * 25.0f) + bright * 0.6f * std::exp(-t * 16.0f)) *
-            level;
+            (std::sin(phase) * 0.5f * std::exp(-t * 25.0f) + bright * 0.6f * std::exp(-t * 16.0f)) * level;
         bus.dry.add(start + i, sample, sample);
         bus.send.add(start + i, sample * 0.4f, sample * 0.4f);
     }
@@ -194,8 +188,7 @@ void playBass(Bus bus, double time, double length, float note, float level, floa
     }
 }
 
-void playPad(Bus bus, double time, double length, float note, float level, float cutoffHz,
-             float pan) {
+void playPad(Bus bus, double time, double length, float note, float level, float cutoffHz, float pan) {
     const size_t start = StereoBuffer::frameAt(time);
     const float hz = midiToHz(note);
     Saw saws[3];

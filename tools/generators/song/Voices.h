@@ -21,8 +21,7 @@ void playRiser(Bus bus, double start, double end, float level);
 
 // Pitched voices; note is a MIDI note number, length the held time in seconds.
 void playBass(Bus bus, double time, double length, float note, float level, float cutoffHz);
-void playPad(Bus bus, double time, double length, float note, float level, float cutoffHz,
-             float pan);
+void playPad(Bus bus, double time, double length, float note, float level, float cutoffHz, float pan);
 void playLead(Bus bus, double time, double length, float note, float level, float cutoffHz);
 void playPluck(Bus bus, double time, float note, float level, float pan, float brightness);
 void playBell(Bus bus, double time, double length, float note, float level, float pan);
