@@ -18,6 +18,10 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/build.sh" web kovaro
 "$root/scripts/build.sh" null
 
+# Every C++ file in the one style of .clang-format.
+format_status=0
+"$root/scripts/format.sh" --check || format_status=$?
+
 linux_status=0
 (
   export SDL_VIDEODRIVER=offscreen
@@ -46,11 +50,12 @@ windows_status=0
 web_status=0
 "$root/tests/web/run-browser-tests.sh" "$root/build/web" --firefox || web_status=$?
 
+[ "$format_status" = 0 ] || echo "Some C++ files are not in the project's style" >&2
 [ "$linux_status" = 0 ] || echo "Linux tests failed" >&2
 [ "$null_status" = 0 ] || echo "Tests on the null platform failed" >&2
 [ "$release_status" = 0 ] || echo "The Release demo failed end to end" >&2
 [ "$layer_status" = 0 ] || echo "The fixed-function layer's frames differ from OpenGL 1.1's" >&2
 [ "$windows_status" = 0 ] || echo "Windows tests failed" >&2
 [ "$web_status" = 0 ] || echo "Browser tests failed" >&2
-[ "$linux_status" = 0 ] && [ "$null_status" = 0 ] && [ "$release_status" = 0 ] && [ "$layer_status" = 0 ] && [ "$windows_status" = 0 ] &&
+[ "$format_status" = 0 ] && [ "$linux_status" = 0 ] && [ "$null_status" = 0 ] && [ "$release_status" = 0 ] && [ "$layer_status" = 0 ] && [ "$windows_status" = 0 ] &&
   [ "$web_status" = 0 ]

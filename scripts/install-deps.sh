@@ -26,11 +26,12 @@ build_packages=(
 windows_build_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip)
 # scripts/package.sh: dpkg-shlibdeps and dpkg-buildflags.
 package_packages=(dpkg-dev)
-# The package's checkers run in the tests too; curl asks the served browser folder for its files.
+# The package's checkers run in the tests too; curl asks the served browser folder for its files;
+# clang-format checks that the C++ files keep the one style.
 # ImageMagick, netpbm and Pillow write the foreign pictures that the reader tests make at build
 # time, as people who replace the demo's pictures make theirs.
 test_packages=("${package_packages[@]}" xvfb xauth xdotool imagemagick netpbm python3-pil x11-utils
-  lintian desktop-file-utils appstream curl)
+  lintian desktop-file-utils appstream curl clang-format-14)
 # Running the Windows build: Wine itself; GoogleTest's sources to build it for Windows; the
 # X libraries that Wine's X11 driver loads at run time (recommended, not required, by Wine);
 # Wine's own fonts, whose metrics the dialog's layout rests on; unzip to test the package.
