@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class AudioBackend;
+
 // Fills frameCount frames of interleaved signed 16-bit samples. Runs on the device's own
 // thread, with the device lock held.
 using AudioFillFunction = void (*)(void* user, int16_t* samples, int frameCount);
@@ -31,7 +33,9 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // Opens the output paused; fill is first called once the device is unpaused.
+    // Opens the output paused; fill is first called once the device is unpaused. False, with
+    // the device closed, for a rate, channel count or buffer size that is not positive or for no
+    // fill function.
     bool open(int outputIndex, int rate, int channels, int bufferFrames, AudioFillFunction fill, void* user);
     void close();
     bool isOpen() const { return backend_ != nullptr; }
@@ -57,9 +61,7 @@ public:
     bool outputLost() const;
 
 private:
-    struct Backend;
-
-    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<AudioBackend> backend_;
     int rate_ = 0;
     int channels_ = 0;
     int bufferFrames_ = 0;

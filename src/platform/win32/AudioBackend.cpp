@@ -1,4 +1,4 @@
-#include "platform/AudioDevice.h"
+#include "platform/AudioBackend.h"
 
 #include "platform/win32/WaveOutWrite.h"
 
@@ -34,12 +34,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 std::atomic<win32::WaveOutWriteFunction> gWaveOutWrite{&waveOutWrite};
 
-}  // namespace
-
-void win32::replaceWaveOutWrite(WaveOutWriteFunction write) {
-    gWaveOutWrite.store(write != nullptr ? write : &waveOutWrite);
-}
-
 // waveOut plays the buffers it is given in order and signals an event as each one is done;
 // a thread of ours waits for that event and refills the finished buffers through the fill
 // function. The frames not yet heard are the frames written less the device's played
@@ -54,10 +48,23 @@ void win32::replaceWaveOutWrite(WaveOutWriteFunction write) {
 // switch). From then on the thread fills buffers at the pace the output would have played
 // them and drops them, so that the music's position, the demo's clock, keeps to the wall
 // clock and the demo still ends on time.
-struct AudioDevice::Backend {
-    ~Backend();
+class WaveOutBackend final : public AudioBackend {
+public:
+    WaveOutBackend(AudioFillFunction fill, void* user)
+        : fill(fill),
+          user(user) {}
+    ~WaveOutBackend() override;
 
     bool open(UINT deviceId, int rate, int channels, int bufferFrames);
+
+    int bufferFrames() const override { return framesPerBuffer; }
+    void setPaused(bool paused) override;
+    void lock() override { mutex.lock(); }
+    void unlock() override { mutex.unlock(); }
+    int latencyFrames() const override { return latency.load(std::memory_order_relaxed); }
+    bool outputLost() const override { return lost.load(); }
+
+private:
     void run();
     // Milliseconds until the pace allows the next buffer; 0 when it is allowed now.
     DWORD refillFinished();
@@ -75,10 +82,10 @@ struct AudioDevice::Backend {
     std::atomic<bool> lost{false};
     bool paused = true;  // under the mutex
 
-    AudioFillFunction fill = nullptr;
-    void* user = nullptr;
+    const AudioFillFunction fill;
+    void* const user;
     int channels = 0;
-    int bufferFrames = 0;
+    int framesPerBuffer = 0;
     std::vector<int16_t> samples;
     std::vector<int16_t> dropped;  // what is filled once the output is lost
     WAVEHDR headers[kBufferCount] = {};
@@ -93,7 +100,7 @@ struct AudioDevice::Backend {
     std::atomic<int> latency{0};
 };
 
-AudioDevice::Backend::~Backend() {
+WaveOutBackend::~WaveOutBackend() {
     if (filler.joinable()) {
         quitting.store(true);
         SetEvent(wake);
@@ -111,9 +118,9 @@ AudioDevice::Backend::~Backend() {
     }
 }
 
-bool AudioDevice::Backend::open(UINT deviceId, int rate, int channelCount, int frames) {
+bool WaveOutBackend::open(UINT deviceId, int rate, int channelCount, int frames) {
     channels = channelCount;
-    bufferFrames = frames;
+    framesPerBuffer = frames;
     this->rate = rate;
     wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (wake == nullptr) {
@@ -132,7 +139,7 @@ bool AudioDevice::Backend::open(UINT deviceId, int rate, int channelCount, int f
         return false;
     }
     waveOutPause(wave);  // nothing plays before the first unpause
-    const size_t bufferSamples = static_cast<size_t>(bufferFrames) * channels;
+    const size_t bufferSamples = static_cast<size_t>(framesPerBuffer) * channels;
     samples.assign(bufferSamples * kBufferCount, 0);
     dropped.assign(bufferSamples, 0);
     for (int i = 0; i < kBufferCount; ++i) {
@@ -147,7 +154,7 @@ bool AudioDevice::Backend::open(UINT deviceId, int rate, int channelCount, int f
     return true;
 }
 
-void AudioDevice::Backend::run() {
+void WaveOutBackend::run() {
     DWORD timeout = INFINITE;
     SetThreadPriority(GetCurrentThread(), kFillerPriority);
     while (!quitting.load()) {
@@ -161,12 +168,12 @@ void AudioDevice::Backend::run() {
     }
 }
 
-void AudioDevice::Backend::resume() {
+void WaveOutBackend::resume() {
     resumedAt = SteadyClock::now();
     writtenAtResume = framesWritten;
 }
 
-int64_t AudioDevice::Backend::framesSinceResume() const {
+int64_t WaveOutBackend::framesSinceResume() const {
     const int64_t elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - resumedAt).count();
     return elapsed * rate / kMillisecondsPerSecond;
@@ -174,34 +181,34 @@ int64_t AudioDevice::Backend::framesSinceResume() const {
 
 // In the order they were queued, every buffer the device no longer holds is filled anew, as
 // far as the pace allows.
-DWORD AudioDevice::Backend::refillFinished() {
+DWORD WaveOutBackend::refillFinished() {
     if (lost.load()) {
         return fillWithoutOutput();
     }
     while ((headers[nextHeader].dwFlags & WHDR_INQUEUE) == 0) {
         const int64_t allowed =
-            writtenAtResume + framesSinceResume() + static_cast<int64_t>(kBufferCount) * bufferFrames;
-        const int64_t ahead = framesWritten + bufferFrames - allowed;
+            writtenAtResume + framesSinceResume() + static_cast<int64_t>(kBufferCount) * framesPerBuffer;
+        const int64_t ahead = framesWritten + framesPerBuffer - allowed;
         if (ahead > 0) {
             return static_cast<DWORD>(ahead * kMillisecondsPerSecond / rate + 1);
         }
         WAVEHDR& header = headers[nextHeader];
         latency.store(static_cast<int>(framesWritten - playedFrames()), std::memory_order_relaxed);
-        fill(user, reinterpret_cast<int16_t*>(header.lpData), bufferFrames);
+        fill(user, reinterpret_cast<int16_t*>(header.lpData), framesPerBuffer);
         header.dwFlags &= ~WHDR_DONE;
         if (gWaveOutWrite.load()(wave, &header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
-            framesWritten += bufferFrames;  // filled, so gone by for the music
+            framesWritten += framesPerBuffer;  // filled, so gone by for the music
             loseOutput();
             return fillWithoutOutput();
         }
-        framesWritten += bufferFrames;
+        framesWritten += framesPerBuffer;
         nextHeader = (nextHeader + 1) % kBufferCount;
     }
     return 0;
 }
 
 // The wall clock takes over where the output last said it was.
-void AudioDevice::Backend::loseOutput() {
+void WaveOutBackend::loseOutput() {
     const int64_t heard = std::min(playedFrames(), framesWritten);
     resumedAt = SteadyClock::now();
     writtenAtResume = heard;
@@ -210,20 +217,20 @@ void AudioDevice::Backend::loseOutput() {
 
 // A buffer is filled once the one before would have been heard, and counts as heard as it is
 // filled.
-DWORD AudioDevice::Backend::fillWithoutOutput() {
+DWORD WaveOutBackend::fillWithoutOutput() {
     for (;;) {
         const int64_t heard = writtenAtResume + framesSinceResume();
         if (framesWritten > heard) {
             return static_cast<DWORD>((framesWritten - heard) * kMillisecondsPerSecond / rate + 1);
         }
         latency.store(0, std::memory_order_relaxed);
-        fill(user, dropped.data(), bufferFrames);
-        framesWritten += bufferFrames;
+        fill(user, dropped.data(), framesPerBuffer);
+        framesWritten += framesPerBuffer;
     }
 }
 
 // The device counts in 32 bits; the difference of two readings stays right across a wrap.
-int64_t AudioDevice::Backend::playedFrames() {
+int64_t WaveOutBackend::playedFrames() {
     MMTIME time{};
     time.wType = TIME_SAMPLES;
     if (waveOutGetPosition(wave, &time, sizeof(time)) != MMSYSERR_NOERROR) {
@@ -242,95 +249,58 @@ int64_t AudioDevice::Backend::playedFrames() {
     return played;
 }
 
-bool AudioDevice::layerSupported() {
+void WaveOutBackend::setPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (paused == this->paused) {
+            return;
+        }
+        this->paused = paused;
+        if (paused) {
+            waveOutPause(wave);
+        } else {
+            resume();
+            waveOutRestart(wave);
+        }
+    }
+    if (!paused) {
+        SetEvent(wake);  // fills what is not queued yet
+    }
+}
+
+}  // namespace
+
+void win32::replaceWaveOutWrite(WaveOutWriteFunction write) {
+    gWaveOutWrite.store(write != nullptr ? write : &waveOutWrite);
+}
+
+bool audioLayerSupported() {
     return true;  // waveOut does the same on every Windows version
 }
 
-bool AudioDevice::startLayer() {
+bool startAudioLayer() {
     return true;  // waveOut needs no bringing up
 }
 
-void AudioDevice::stopLayer() {}
+void stopAudioLayer() {}
 
-bool AudioDevice::hasOutput(int index) {
+bool audioLayerHasOutput(int index) {
     const int outputs = static_cast<int>(waveOutGetNumDevs());
-    if (index == kDefaultOutput) {
+    if (index == AudioDevice::kDefaultOutput) {
         return outputs > 0;
     }
     return index > 0 && index <= outputs;
 }
 
-AudioDevice::AudioDevice() = default;
-
-AudioDevice::~AudioDevice() { close(); }
-
-bool AudioDevice::open(int outputIndex, int rate, int channels, int bufferFrames, AudioFillFunction fill,
-                       void* user) {
-    close();
-    if (rate <= 0 || channels <= 0 || bufferFrames <= 0 || fill == nullptr) {
-        return false;
+std::unique_ptr<AudioBackend> openAudioBackend(const AudioRequest& request) {
+    auto backend = std::make_unique<WaveOutBackend>(request.fill, request.user);
+    const UINT deviceId = request.outputIndex == AudioDevice::kDefaultOutput
+                              ? WAVE_MAPPER
+                              : static_cast<UINT>(request.outputIndex - 1);
+    if (!backend->open(deviceId, request.rate, request.channels, request.bufferFrames)) {
+        return nullptr;
     }
-    auto backend = std::make_unique<Backend>();
-    backend->fill = fill;
-    backend->user = user;
-    const UINT deviceId = outputIndex == kDefaultOutput ? WAVE_MAPPER : static_cast<UINT>(outputIndex - 1);
-    if (!backend->open(deviceId, rate, channels, bufferFrames)) {
-        return false;
-    }
-    rate_ = rate;
-    channels_ = channels;
-    bufferFrames_ = bufferFrames;
-    backend_ = std::move(backend);
-    return true;
+    return backend;
 }
-
-void AudioDevice::close() {
-    backend_.reset();
-    rate_ = 0;
-    channels_ = 0;
-    bufferFrames_ = 0;
-}
-
-void AudioDevice::setPaused(bool paused) {
-    if (backend_ == nullptr) {
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> guard(backend_->mutex);
-        if (paused == backend_->paused) {
-            return;
-        }
-        backend_->paused = paused;
-        if (paused) {
-            waveOutPause(backend_->wave);
-        } else {
-            backend_->resume();
-            waveOutRestart(backend_->wave);
-        }
-    }
-    if (!paused) {
-        SetEvent(backend_->wake);  // fills what is not queued yet
-    }
-}
-
-void AudioDevice::discardQueued() {}
-
-void AudioDevice::lock() {
-    if (backend_ != nullptr) {
-        backend_->mutex.lock();
-    }
-}
-
-void AudioDevice::unlock() {
-    if (backend_ != nullptr) {
-        backend_->mutex.unlock();
-    }
-}
-
-int AudioDevice::latencyFrames() const {
-    return backend_ != nullptr ? backend_->latency.load(std::memory_order_relaxed) : 0;
-}
-
-bool AudioDevice::outputLost() const { return backend_ != nullptr && backend_->lost.load(); }
 
 }  // namespace platform
