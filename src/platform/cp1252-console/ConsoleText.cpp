@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The page decodes the program's output as Windows-1252.
+// The Windows console's code page is the program's own, and the page decodes the program's
+// output as Windows-1252.
 bool toConsoleText(const char* textCp1252, char* out, std::size_t capacity) {
     if (out == nullptr || capacity == 0) {
         return false;

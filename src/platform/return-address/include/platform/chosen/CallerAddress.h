@@ -1,0 +1,3 @@
+#pragma once
+
+#define KOVARO_CALLER() __builtin_return_address(0)
