@@ -1,10 +1,18 @@
 // Frames of the browser build against the desktop build's (kovaro-capture --at MS --png).
 'use strict';
 
+const fs = require('fs');
+const path = require('path');
+
 const GRID_FPS = 60;          // kovaro-capture's default frame rate
 const SAMPLE_PERIOD = 1000;   // its quick warm-up samples each earlier effect this often
-const TIMELINE = [[0, 28000], [28000, 57000], [57000, 85000], [85000, 101000],
-                  [101300, 129500], [129500, 154000], [154000, 172000], [172000, 196000]];
+// The effects' windows, written from the demo's timeline table by kovaro-timeline when the
+// desktop build that draws the expected frames is built.
+const TIMELINE_FILE = process.env.KOVARO_TIMELINE ||
+  path.resolve(__dirname, '../../build/release/timeline.json');
+let timeline = null;
+const effectWindows = () =>
+  (timeline ??= JSON.parse(fs.readFileSync(TIMELINE_FILE, 'utf8')).map(({ start, end }) => [start, end]));
 
 const gridTime = (n) => Math.floor(n * 1000 / GRID_FPS);
 const firstGridAtOrAfter = (time) => Math.ceil(time * GRID_FPS / 1000);
@@ -14,7 +22,7 @@ const firstGridAtOrAfter = (time) => Math.ceil(time * GRID_FPS / 1000);
 // frame of each, and the frame just before.
 function warmUpTimes(at) {
   const times = new Set();
-  for (const [start, end] of TIMELINE) {
+  for (const [start, end] of effectWindows()) {
     if (start >= at) continue;
     const after = firstGridAtOrAfter(Math.min(end, at));
     if (after === 0) continue;
