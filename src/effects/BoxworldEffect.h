@@ -31,11 +31,9 @@ public:
     // The lattice and its streaks as one scene; the glow draws it twice a frame.
     void drawScene(float progress, float fade) override;
 
-    const Vector3& getBoxPosition(int index) const { return boxPositions[static_cast<size_t>(index)]; }
-    uint32_t getBoxColour(int index) const { return boxColours[static_cast<size_t>(index)]; }
-    const Streak& getStreak(int index) const { return streaks[static_cast<size_t>(index)]; }
-
-    float time = 0.0f;
+    const Vector3& getBoxPosition(int index) const { return boxPositions_[static_cast<size_t>(index)]; }
+    uint32_t getBoxColour(int index) const { return boxColours_[static_cast<size_t>(index)]; }
+    const Streak& getStreak(int index) const { return streaks_[static_cast<size_t>(index)]; }
 
 private:
     void buildLattice();
@@ -43,7 +41,8 @@ private:
     void drawBoxes(float progress, float fade) const;
     void drawStreaks(float progress, float fade) const;
 
-    std::vector<Vector3> boxPositions;
-    std::vector<uint32_t> boxColours;
-    std::vector<Streak> streaks;
+    std::vector<Vector3> boxPositions_;
+    std::vector<uint32_t> boxColours_;
+    std::vector<Streak> streaks_;
+    float time_ = 0.0f;
 };

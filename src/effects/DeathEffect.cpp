@@ -73,9 +73,9 @@ DeathEffect::DeathEffect() {
     if (particlePixels == nullptr) {
         return;
     }
-    particleColour = std::make_unique<uint32_t[]>(particleCount);
-    for (int i = 0; i < particleCount; ++i) {
-        particleColour[i] = packed::fromPixels(particlePixels, kParticleColourOffset + i);
+    particleColour_.resize(kParticleCount);
+    for (int i = 0; i < kParticleCount; ++i) {
+        particleColour_[i] = packed::fromPixels(particlePixels, kParticleColourOffset + i);
     }
     buildTerrain(terrainPixels);
     buildFaceLight();
@@ -84,11 +84,11 @@ DeathEffect::DeathEffect() {
 }
 
 void DeathEffect::buildParticles() {
-    particles = std::make_unique<DeathParticle[]>(particleCount);
+    particles_.resize(kParticleCount);
     kovaroSrand(kParticleSeed);
     const Vector3 half(0.5f, 0.5f, 0.5f);
-    for (int i = 0; i < particleCount; ++i) {
-        DeathParticle& particle = particles[i];
+    for (int i = 0; i < kParticleCount; ++i) {
+        DeathParticle& particle = particles_[i];
         const Vector3 a = drawFractions();
         particle.start = scaled(Vector3(a.x - 0.5f, a.y + 0.8f, a.z - 0.5f), 20.0f, 10.0f, 20.0f);
         const Vector3 b = drawFractions();
@@ -106,59 +106,59 @@ void DeathEffect::buildParticles() {
 }
 
 void DeathEffect::buildTerrain(const uint8_t* terrainPixels) {
-    vertices = std::make_unique<MeshVertex[]>(gridWidth * gridDepth);
-    const int axisRow = gridDepth / 2;
-    const int axisColumn = gridWidth / 2;
+    vertices_.resize(kGridWidth * kGridDepth);
+    const int axisRow = kGridDepth / 2;
+    const int axisColumn = kGridWidth / 2;
     float z = -kTerrainHalfSide;
-    for (int row = 0; row < gridDepth; ++row) {
+    for (int row = 0; row < kGridDepth; ++row) {
         float x = -kTerrainHalfSide;
-        for (int column = 0; column < gridWidth; ++column) {
+        for (int column = 0; column < kGridWidth; ++column) {
             const int dr = row - axisRow;
             const int dc = column - axisColumn;
             float distance = std::sqrt(static_cast<float>(dr * dr + dc * dc));
             if (distance == 0.0f) {
                 distance = kThroatAxisDistance;
             }
-            vertices[row * gridWidth + column].position = Vector3(x, -kFunnelDepth / distance, z);
-            x += 10.0f / static_cast<float>(gridWidth);
+            vertices_[row * kGridWidth + column].position = Vector3(x, -kFunnelDepth / distance, z);
+            x += 10.0f / static_cast<float>(kGridWidth);
         }
-        z += 10.0f / static_cast<float>(gridDepth);
+        z += 10.0f / static_cast<float>(kGridDepth);
     }
 
-    faces = std::make_unique<MeshFace[]>(kFaceCount);
-    TerrainGrid::triangulate(vertices.get(), gridWidth, gridDepth, faces.get());
-    faceColour = std::make_unique<Vector3[]>(kFaceCount);
-    for (int row = 0; row + 1 < gridDepth; ++row) {
-        for (int column = 0; column + 1 < gridWidth; ++column) {
-            const int q = TerrainGrid::cellIndex(row, column, gridWidth);
+    faces_.resize(kFaceCount);
+    TerrainGrid::triangulate(vertices_.data(), kGridWidth, kGridDepth, faces_.data());
+    faceColour_.resize(kFaceCount);
+    for (int row = 0; row + 1 < kGridDepth; ++row) {
+        for (int column = 0; column + 1 < kGridWidth; ++column) {
+            const int q = TerrainGrid::cellIndex(row, column, kGridWidth);
             const uint32_t colour = packed::fromPixels(terrainPixels, TerrainGrid::cellPixel(row, column));
             const Vector3 rgb = Vector3(packed::red(colour), packed::green(colour), packed::blue(colour)) *
                                 kByteToUnitTerrain;
-            faceColour[2 * q] = rgb;
-            faceColour[2 * q + 1] = rgb;
+            faceColour_[2 * q] = rgb;
+            faceColour_[2 * q + 1] = rgb;
         }
     }
 }
 
 void DeathEffect::buildFaceLight() {
-    faceShade = std::make_unique<float[]>(kFaceCount);
+    faceShade_.resize(kFaceCount);
     const float rimDistance = std::sqrt(50.0f);
     for (int j = 0; j < kFaceCount; ++j) {
-        faceShade[j] = TerrainGrid::shadeFace(faces[j], rimDistance);
+        faceShade_[j] = TerrainGrid::shadeFace(faces_[j], rimDistance);
     }
 }
 
-void DeathEffect::update() { time = gTimer->demoTime(); }
+void DeathEffect::update() { time_ = gTimer->demoTime(); }
 
 void DeathEffect::render() {
-    const float progress = effectProgress(time, start, end);
+    const float progress = effectProgress(time_, start, end);
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
 }
 
 const Vector3& DeathEffect::vertexPosition(int row, int column) const {
-    return vertices[row * gridWidth + column].position;
+    return vertices_[row * kGridWidth + column].position;
 }
 
 float DeathEffect::rayStrength(float progress) {
@@ -166,7 +166,7 @@ float DeathEffect::rayStrength(float progress) {
 }
 
 bool DeathEffect::placeParticle(int index, float progress, Vector3& centre, float& halfSize) const {
-    const DeathParticle& particle = particles[index];
+    const DeathParticle& particle = particles_[index];
     const float t = (progress - particle.startTime) / (particle.endTime - particle.startTime);
     if (t < 0.0f || t > 1.0f) {
         return false;
@@ -227,9 +227,9 @@ void DeathEffect::drawScene(float progress, float fade) {
 void DeathEffect::drawTerrain(const Vector3& light, float fade) const {
     glBegin(GL_TRIANGLES);
     for (int j = 0; j < kFaceCount; ++j) {
-        const MeshFace& triangle = faces[j];
-        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * faceShade[j] * fade;
-        const Vector3 colour = faceColour[j] * value;
+        const MeshFace& triangle = faces_[j];
+        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * faceShade_[j] * fade;
+        const Vector3 colour = faceColour_[j] * value;
         glColor3fv(&colour.x);
         glVertex3fv(&triangle.vertex0->position.x);
         glVertex3fv(&triangle.vertex1->position.x);
@@ -278,9 +278,9 @@ void DeathEffect::drawParticles(float p, float fade) const {
     Matrix3 rotation;
     Vector3 centre;
     float halfSize = 0.0f;
-    for (int i = 0; i < particleCount; ++i) {
-        const uint32_t colour = particleColour[i];
-        const DeathParticle& particle = particles[i];
+    for (int i = 0; i < kParticleCount; ++i) {
+        const uint32_t colour = particleColour_[i];
+        const DeathParticle& particle = particles_[i];
         const Vector3 spin = particle.spinEnd * p + particle.spinStart * (1.0f - p);
         rotation.setRotation(spin.x, spin.y, spin.z);
         if (!placeParticle(i, p, centre, halfSize)) {

@@ -84,10 +84,10 @@ IdeaEffect::IdeaEffect() {
 
 void IdeaEffect::buildParticles(const uint8_t* particlePicture) {
     // No seed: the generator is still in its start state, as for a seed of 1.
-    particles.resize(kParticleCount);
-    particleColour.resize(kParticleCount);
+    particles_.resize(kParticleCount);
+    particleColour_.resize(kParticleCount);
     for (int i = 0; i < kParticleCount; ++i) {
-        Particle& particle = particles[static_cast<size_t>(i)];
+        Particle& particle = particles_[static_cast<size_t>(i)];
         particle.path.reserve(4);
         particle.path.addPoint(Vector3(3.0f, -2.0f, -11.0f) + randomVector(signedFraction) * 0.5f);
         particle.path.addPoint(Vector3(0.0f, 1.0f, -8.0f) + randomVector(signedFraction) * 0.5f);
@@ -95,21 +95,21 @@ void IdeaEffect::buildParticles(const uint8_t* particlePicture) {
         particle.path.addPoint(Vector3(0.0f, 1.0f, 20.0f) + randomVector(signedFraction) * 2.5f);
         particle.spinStart = randomSpin();
         particle.spinEnd = randomSpin();
-        particleColour[static_cast<size_t>(i)] = packedPixel(particlePicture, kFirstParticlePixel + i);
+        particleColour_[static_cast<size_t>(i)] = packedPixel(particlePicture, kFirstParticlePixel + i);
     }
 }
 
 void IdeaEffect::buildCameraPaths() {
-    eyePath.addPoint(Vector3(1.0f, 0.35f, -10.0f));
-    eyePath.addPoint(Vector3(4.0f, 2.5f, -6.0f));
-    eyePath.addPoint(Vector3(5.0f, 1.0f, 4.0f));
-    targetPath.addPoint(Vector3(0.0f, 1.0f, 0.0f));
-    targetPath.addPoint(Vector3(0.0f, 1.0f, -1.0f));
-    targetPath.addPoint(Vector3(0.0f, 1.0f, 2.0f));
+    eyePath_.addPoint(Vector3(1.0f, 0.35f, -10.0f));
+    eyePath_.addPoint(Vector3(4.0f, 2.5f, -6.0f));
+    eyePath_.addPoint(Vector3(5.0f, 1.0f, 4.0f));
+    targetPath_.addPoint(Vector3(0.0f, 1.0f, 0.0f));
+    targetPath_.addPoint(Vector3(0.0f, 1.0f, -1.0f));
+    targetPath_.addPoint(Vector3(0.0f, 1.0f, 2.0f));
 }
 
 void IdeaEffect::buildTerrain(const uint8_t* terrainPicture) {
-    vertices.resize(static_cast<size_t>(kGridWidth) * kGridDepth);
+    vertices_.resize(static_cast<size_t>(kGridWidth) * kGridDepth);
     const float stepX = kTerrainSide / static_cast<float>(kGridWidth);
     const float stepZ = kTerrainSide / static_cast<float>(kGridDepth);
     const float rim = std::sqrt(
@@ -124,34 +124,34 @@ void IdeaEffect::buildTerrain(const uint8_t* terrainPicture) {
             const float swell =
                 0.06f * (std::cos(0.75f * fj + 0.3f * fi) + std::sin(-0.55f * fj) + std::cos(0.6f * fi)) +
                 0.3f;
-            vertices[static_cast<size_t>(i * kGridWidth + j)].position = Vector3(
+            vertices_[static_cast<size_t>(i * kGridWidth + j)].position = Vector3(
                 kTerrainEdge + fj * stepX, (1.0f - distance / rim) * swell, kTerrainEdge + fi * stepZ);
         }
     }
 
     const int faceCount = 2 * (kGridWidth - 1) * (kGridDepth - 1);
-    faces.resize(static_cast<size_t>(faceCount));
-    faceColour.resize(static_cast<size_t>(faceCount));
-    faceShade.resize(static_cast<size_t>(faceCount));
-    faceLight.resize(static_cast<size_t>(faceCount));
+    faces_.resize(static_cast<size_t>(faceCount));
+    faceColour_.resize(static_cast<size_t>(faceCount));
+    faceShade_.resize(static_cast<size_t>(faceCount));
+    faceLight_.resize(static_cast<size_t>(faceCount));
     auto vertexAt = [this](int row, int column) {
-        return &vertices[static_cast<size_t>(row * kGridWidth + column)];
+        return &vertices_[static_cast<size_t>(row * kGridWidth + column)];
     };
     for (int i = 0; i < kGridDepth - 1; ++i) {
         for (int j = 0; j < kGridWidth - 1; ++j) {
             const size_t q = static_cast<size_t>(i * (kGridWidth - 1) + j);
-            faces[2 * q] = MeshFace{vertexAt(i, j), vertexAt(i, j + 1), vertexAt(i + 1, j), Vector3()};
-            faces[2 * q + 1] =
+            faces_[2 * q] = MeshFace{vertexAt(i, j), vertexAt(i, j + 1), vertexAt(i + 1, j), Vector3()};
+            faces_[2 * q + 1] =
                 MeshFace{vertexAt(i, j + 1), vertexAt(i + 1, j + 1), vertexAt(i + 1, j), Vector3()};
             const uint32_t colour = packedPixel(terrainPicture, (i % 256) * kPictureRow + (j % 256));
-            faceColour[2 * q] = colour;
-            faceColour[2 * q + 1] = colour;
+            faceColour_[2 * q] = colour;
+            faceColour_[2 * q + 1] = colour;
         }
     }
 
     const float rimDistance = std::sqrt(162.0f);
-    for (size_t f = 0; f < faces.size(); ++f) {
-        MeshFace& face = faces[f];
+    for (size_t f = 0; f < faces_.size(); ++f) {
+        MeshFace& face = faces_[f];
         const Vector3& p0 = face.vertex0->position;
         const Vector3& p1 = face.vertex1->position;
         const Vector3& p2 = face.vertex2->position;
@@ -163,20 +163,21 @@ void IdeaEffect::buildTerrain(const uint8_t* terrainPicture) {
         if (falloff < 0.0f) {
             falloff = 0.0f;
         }
-        faceShade[f] = (kShadeDirection.dot(normal) * 0.4f + 0.2f) * falloff * falloff;
+        faceShade_[f] = (kShadeDirection.dot(normal) * 0.4f + 0.2f) * falloff * falloff;
         // The light direction is fixed, so all of the face's light but the fade is known now.
-        faceLight[f] = FaceLight{(normal.dot(kLight) * 0.7f + 0.2f) * faceShade[f], channel(faceColour[f], 0),
-                                 channel(faceColour[f], 8), channel(faceColour[f], 16)};
+        faceLight_[f] =
+            FaceLight{(normal.dot(kLight) * 0.7f + 0.2f) * faceShade_[f], channel(faceColour_[f], 0),
+                      channel(faceColour_[f], 8), channel(faceColour_[f], 16)};
     }
 }
 
-void IdeaEffect::update() { time = gTimer->demoTime(); }
+void IdeaEffect::update() { time_ = gTimer->demoTime(); }
 
 void IdeaEffect::render() {
     if (!isBuilt()) {
         return;
     }
-    const float progress = effectProgress(time, start, end);
+    const float progress = effectProgress(time_, start, end);
     const float fade = effectFade(progress, kOnTimeline.fade);
     drawScene(progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
@@ -184,8 +185,8 @@ void IdeaEffect::render() {
 
 void IdeaEffect::drawScene(float progress, float fade) const {
     glLoadIdentity();
-    const Vector3 eye = eyePath.evaluate(progress);
-    const Vector3 target = targetPath.evaluate(progress);
+    const Vector3 eye = eyePath_.evaluate(progress);
+    const Vector3 target = targetPath_.evaluate(progress);
     gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0.0, 1.0, 0.0);
 
     drawSky(fade);
@@ -197,7 +198,7 @@ void IdeaEffect::drawScene(float progress, float fade) const {
     GLState::enable(GLState::LINE_SMOOTH);
     for (int i = 0; i < kParticleCount; ++i) {
         const float t = progress + kParticleSpacing * static_cast<float>(i) - kParticleDelay;
-        drawParticle(particles[static_cast<size_t>(i)], t, particleColour[static_cast<size_t>(i)], fade);
+        drawParticle(particles_[static_cast<size_t>(i)], t, particleColour_[static_cast<size_t>(i)], fade);
     }
     GLState::enable(GLState::DEPTH_MASK);
     GLState::disable(GLState::BLENDING);
@@ -226,11 +227,11 @@ void IdeaEffect::drawTerrain(float fade) const {
         glBegin(GL_TRIANGLES);
         for (int k = 0; k < kGridWidth; ++k) {
             const size_t f = static_cast<size_t>(batch * kGridWidth + k);
-            const FaceLight& light = faceLight[f];
+            const FaceLight& light = faceLight_[f];
             const float value = light.level * fade * 0.4f;
             glColor3f(value * light.red / kColourScale, value * light.green / kColourScale,
                       value * light.blue / kColourScale);
-            const MeshFace& face = faces[f];
+            const MeshFace& face = faces_[f];
             glVertex3fv(&face.vertex0->position.x);
             glVertex3fv(&face.vertex1->position.x);
             glVertex3fv(&face.vertex2->position.x);

@@ -31,19 +31,17 @@ public:
     void update() override;
     void render() override;
 
-    const PointPath& getEyePath() const { return eyePath; }
-    const PointPath& getTargetPath() const { return targetPath; }
-    const Particle& getParticle(int index) const { return particles[static_cast<size_t>(index)]; }
-    uint32_t getParticleColour(int index) const { return particleColour[static_cast<size_t>(index)]; }
+    const PointPath& getEyePath() const { return eyePath_; }
+    const PointPath& getTargetPath() const { return targetPath_; }
+    const Particle& getParticle(int index) const { return particles_[static_cast<size_t>(index)]; }
+    uint32_t getParticleColour(int index) const { return particleColour_[static_cast<size_t>(index)]; }
     const MeshVertex& getVertex(int row, int column) const {
-        return vertices[static_cast<size_t>(row * kGridWidth + column)];
+        return vertices_[static_cast<size_t>(row * kGridWidth + column)];
     }
-    const MeshFace& getFace(int index) const { return faces[static_cast<size_t>(index)]; }
-    float getFaceShade(int index) const { return faceShade[static_cast<size_t>(index)]; }
-    uint32_t getFaceColour(int index) const { return faceColour[static_cast<size_t>(index)]; }
-    int getFaceCount() const { return static_cast<int>(faces.size()); }
-
-    float time = 0.0f;
+    const MeshFace& getFace(int index) const { return faces_[static_cast<size_t>(index)]; }
+    float getFaceShade(int index) const { return faceShade_[static_cast<size_t>(index)]; }
+    uint32_t getFaceColour(int index) const { return faceColour_[static_cast<size_t>(index)]; }
+    int getFaceCount() const { return static_cast<int>(faces_.size()); }
 
 private:
     struct FaceLight {
@@ -61,13 +59,14 @@ private:
     void drawTerrain(float fade) const;
     void drawParticle(const Particle& particle, float t, uint32_t colour, float fade) const;
 
-    PointPath targetPath;
-    PointPath eyePath;
-    std::vector<MeshVertex> vertices;
-    std::vector<MeshFace> faces;
-    std::vector<float> faceShade;
-    std::vector<uint32_t> faceColour;
-    std::vector<FaceLight> faceLight;
-    std::vector<Particle> particles;
-    std::vector<uint32_t> particleColour;
+    PointPath targetPath_;
+    PointPath eyePath_;
+    std::vector<MeshVertex> vertices_;
+    std::vector<MeshFace> faces_;
+    std::vector<float> faceShade_;
+    std::vector<uint32_t> faceColour_;
+    std::vector<FaceLight> faceLight_;
+    std::vector<Particle> particles_;
+    std::vector<uint32_t> particleColour_;
+    float time_ = 0.0f;
 };

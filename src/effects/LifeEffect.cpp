@@ -78,9 +78,9 @@ LifeEffect::LifeEffect() {
     if (pixels == nullptr || effectPicturePixels(kEffectName, kCreditsPicture, 1) == nullptr) {
         return;
     }
-    creatureColour = std::make_unique<uint32_t[]>(creatureCount);
-    for (int i = 0; i < creatureCount; ++i) {
-        creatureColour[i] = packed::fromPixels(pixels, kCreatureColourOffset + i);
+    creatureColour_.resize(kCreatureCount);
+    for (int i = 0; i < kCreatureCount; ++i) {
+        creatureColour_[i] = packed::fromPixels(pixels, kCreatureColourOffset + i);
     }
     buildTerrain(pixels);
     buildCreatures();
@@ -88,11 +88,11 @@ LifeEffect::LifeEffect() {
 }
 
 void LifeEffect::buildCreatures() {
-    creatures = std::make_unique<LifeCreature[]>(creatureCount);
+    creatures_.resize(kCreatureCount);
     kovaroSrand(kCreatureSeed);
-    const float birthStep = 1.0f / static_cast<float>(creatureCount);
-    for (int i = 0; i < creatureCount; ++i) {
-        LifeCreature& creature = creatures[i];
+    const float birthStep = 1.0f / static_cast<float>(kCreatureCount);
+    for (int i = 0; i < kCreatureCount; ++i) {
+        LifeCreature& creature = creatures_[i];
         creature.randomWalk(kWalkStep, kWalkBound, kWalkLength);
         const Vector3 a = drawVector();
         creature.start = scaled(Vector3(a.x - 0.5f, a.y - 0.5f, a.z - 14.0f), 3.0f, 3.0f, 3.0f);
@@ -127,12 +127,12 @@ float LifeEffect::terrainHeight(int row, int column) {
 }
 
 void LifeEffect::buildTerrain(const uint8_t* pixels) {
-    vertices = std::make_unique<MeshVertex[]>(gridWidth * gridDepth);
-    const float stepX = 20.0f / static_cast<float>(gridWidth);
-    const float stepZ = 20.0f / static_cast<float>(gridDepth);
-    for (int i = 0; i < gridDepth; ++i) {
-        for (int j = 0; j < gridWidth; ++j) {
-            vertices[i * gridWidth + j].position =
+    vertices_.resize(kGridWidth * kGridDepth);
+    const float stepX = 20.0f / static_cast<float>(kGridWidth);
+    const float stepZ = 20.0f / static_cast<float>(kGridDepth);
+    for (int i = 0; i < kGridDepth; ++i) {
+        for (int j = 0; j < kGridWidth; ++j) {
+            vertices_[i * kGridWidth + j].position =
                 Vector3(-kTerrainHalfSide + static_cast<float>(j) * stepX, terrainHeight(i, j),
                         -kTerrainHalfSide + static_cast<float>(i) * stepZ);
         }
@@ -144,41 +144,44 @@ void LifeEffect::buildTerrain(const uint8_t* pixels) {
 void LifeEffect::raiseBlocks() {
     kovaroSrand(kBlockSeed);
     for (int n = 0; n < kBlockCount; ++n) {
-        const int c = kovaroRand() % (gridWidth - 2);
-        const int r = kovaroRand() % (gridDepth - 2);
+        const int c = kovaroRand() % (kGridWidth - 2);
+        const int r = kovaroRand() % (kGridDepth - 2);
         // Blocks that meet or repeat add up.
-        vertices[r * gridWidth + c].position.y += kBlockHeight;
-        vertices[r * gridWidth + c + 1].position.y += kBlockHeight;
-        vertices[(r + 1) * gridWidth + c + 1].position.y += kBlockHeight;
-        vertices[(r + 1) * gridWidth + c].position.y += kBlockHeight;
+        vertices_[r * kGridWidth + c].position.y += kBlockHeight;
+        vertices_[r * kGridWidth + c + 1].position.y += kBlockHeight;
+        vertices_[(r + 1) * kGridWidth + c + 1].position.y += kBlockHeight;
+        vertices_[(r + 1) * kGridWidth + c].position.y += kBlockHeight;
     }
 }
 
 void LifeEffect::buildFaces(const uint8_t* pixels) {
-    faces = std::make_unique<MeshFace[]>(kFaceCount);
-    TerrainGrid::triangulate(vertices.get(), gridWidth, gridDepth, faces.get());
-    faceShade = std::make_unique<float[]>(kFaceCount);
-    faceColour = std::make_unique<uint32_t[]>(kFaceCount);
-    for (int i = 0; i + 1 < gridDepth; ++i) {
-        for (int j = 0; j + 1 < gridWidth; ++j) {
-            const int q = TerrainGrid::cellIndex(i, j, gridWidth);
+    faces_.resize(kFaceCount);
+    TerrainGrid::triangulate(vertices_.data(), kGridWidth, kGridDepth, faces_.data());
+    faceShade_.resize(kFaceCount);
+    faceColour_.resize(kFaceCount);
+    for (int i = 0; i + 1 < kGridDepth; ++i) {
+        for (int j = 0; j + 1 < kGridWidth; ++j) {
+            const int q = TerrainGrid::cellIndex(i, j, kGridWidth);
             const uint32_t colour = packed::fromPixels(pixels, TerrainGrid::cellPixel(i, j));
-            faceColour[2 * q] = colour;
-            faceColour[2 * q + 1] = colour;
+            faceColour_[2 * q] = colour;
+            faceColour_[2 * q + 1] = colour;
         }
     }
     const float rimDistance = std::sqrt(200.0f);
     const Vector3 shadeLight(1.0f, 3.0f, 2.0f);
     for (int f = 0; f < kFaceCount; ++f) {
-        const float rim = TerrainGrid::shadeFace(faces[f], rimDistance);
-        faceShade[f] = (shadeLight.dot(faces[f].normal) * 0.4f + 0.2f) * rim;
+        const float rim = TerrainGrid::shadeFace(faces_[f], rimDistance);
+        faceShade_[f] = (shadeLight.dot(faces_[f].normal) * 0.4f + 0.2f) * rim;
     }
 }
 
-void LifeEffect::update() { time = gTimer->demoTime(); }
+void LifeEffect::update() { time_ = gTimer->demoTime(); }
 
 void LifeEffect::render() {
-    const float progress = effectProgress(time, start, end);
+    if (!isBuilt()) {
+        return;
+    }
+    const float progress = effectProgress(time_, start, end);
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
@@ -186,7 +189,7 @@ void LifeEffect::render() {
 }
 
 const Vector3& LifeEffect::vertexPosition(int row, int column) const {
-    return vertices[row * gridWidth + column].position;
+    return vertices_[row * kGridWidth + column].position;
 }
 
 float LifeEffect::creditsAlpha(float p) {
@@ -210,19 +213,11 @@ bool LifeEffect::insideSlab(const Vector3& v) {
 }
 
 void LifeEffect::drawScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
     drawTerrainLayer(progress, fade);
     drawCreatureLayer(progress, fade);
 }
 
-void LifeEffect::drawCaptureScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
-    drawCreatureLayer(progress, fade);
-}
+void LifeEffect::drawCaptureScene(float progress, float fade) { drawCreatureLayer(progress, fade); }
 
 void LifeEffect::drawTerrainLayer(float p, float fade) const {
     glLoadIdentity();
@@ -234,9 +229,9 @@ void LifeEffect::drawTerrainLayer(float p, float fade) const {
 
     glBegin(GL_TRIANGLES);
     for (int f = 0; f < kFaceCount; ++f) {
-        const MeshFace& triangle = faces[f];
-        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * faceShade[f] * fade;
-        const uint32_t colour = faceColour[f];
+        const MeshFace& triangle = faces_[f];
+        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * faceShade_[f] * fade;
+        const uint32_t colour = faceColour_[f];
         glColor3f(value * packed::red(colour) * kTerrainByteScale,
                   value * packed::green(colour) * kTerrainByteScale,
                   value * packed::blue(colour) * kTerrainByteScale);
@@ -256,8 +251,8 @@ void LifeEffect::drawCreatureLayer(float p, float fade) const {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     drawShadedSlab(kOrigin, kOrigin, kSlabUnit, 0.5f, 3.0f, 0.2f, 0.2f, 0.2f, fade);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    for (int i = 0; i < creatureCount; ++i) {
-        drawCreature(creatures[i], p, fade, creatureColour[i]);
+    for (int i = 0; i < kCreatureCount; ++i) {
+        drawCreature(creatures_[i], p, fade, creatureColour_[i]);
     }
 }
 
@@ -287,8 +282,8 @@ void LifeEffect::drawCreature(const LifeCreature& creature, float p, float fade,
     glColor4f(red * 0.8f + 0.25f, green * 0.8f + 0.25f, blue * 0.8f + 0.25f,
               pose.lineShare * pose.lineShare * fade * 0.6f);
     glBegin(GL_LINE_STRIP);
-    for (int k = 0; k < creature.pointCount; ++k) {
-        const Vector3 v = pose.position + (creature.points[k] * rotation) * pose.scale;
+    for (const Vector3& point : creature.points) {
+        const Vector3 v = pose.position + (point * rotation) * pose.scale;
         if (!insideSlab(v)) {
             glVertex3f(v.x, v.y, v.z);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "effects/LifeCreature.h"
 #include "effects/PostProcessing.h"
@@ -37,12 +37,12 @@ public:
     // The credits picture at the lower right, drawn over the finished frame.
     void drawCredits(float progress) const;
 
-    const LifeCreature& creature(int index) const { return creatures[index]; }
-    uint32_t creatureColourAt(int index) const { return creatureColour[index]; }
+    const LifeCreature& creature(int index) const { return creatures_[index]; }
+    uint32_t creatureColourAt(int index) const { return creatureColour_[index]; }
     const Vector3& vertexPosition(int row, int column) const;
-    const MeshFace& face(int index) const { return faces[index]; }
-    float faceShadeAt(int index) const { return faceShade[index]; }
-    uint32_t faceColourAt(int index) const { return faceColour[index]; }
+    const MeshFace& face(int index) const { return faces_[index]; }
+    float faceShadeAt(int index) const { return faceShade_[index]; }
+    uint32_t faceColourAt(int index) const { return faceColour_[index]; }
 
     // Height of terrain vertex (row, column) before the blocks are raised.
     static float terrainHeight(int row, int column);
@@ -50,8 +50,6 @@ public:
     static float creditsAlpha(float progress);
     // True strictly inside the slab's box; line vertices there are left out.
     static bool insideSlab(const Vector3& v);
-
-    float time = 0.0f;
 
 private:
     void buildCreatures();
@@ -62,13 +60,11 @@ private:
     void drawCreatureLayer(float progress, float fade) const;
     void drawCreature(const LifeCreature& creature, float progress, float fade, uint32_t colour) const;
 
-    int creatureCount = kCreatureCount;
-    std::unique_ptr<LifeCreature[]> creatures;
-    std::unique_ptr<uint32_t[]> creatureColour;
-    int gridWidth = kGridWidth;
-    int gridDepth = kGridDepth;
-    std::unique_ptr<MeshVertex[]> vertices;
-    std::unique_ptr<MeshFace[]> faces;
-    std::unique_ptr<float[]> faceShade;
-    std::unique_ptr<uint32_t[]> faceColour;
+    std::vector<LifeCreature> creatures_;
+    std::vector<uint32_t> creatureColour_;
+    std::vector<MeshVertex> vertices_;
+    std::vector<MeshFace> faces_;
+    std::vector<float> faceShade_;
+    std::vector<uint32_t> faceColour_;
+    float time_ = 0.0f;
 };

@@ -61,20 +61,20 @@ PathsEffect::PathsEffect() {
     if (pixels == nullptr) {
         return;
     }
-    samples = std::make_unique<Vector3[]>(kSampleCapacity);
-    sampleColour = std::make_unique<uint32_t[]>(kSampleCapacity);
+    samples_.resize(kSampleCapacity);
+    sampleColour_.resize(kSampleCapacity);
     for (int i = 0; i < kSampleCapacity; ++i) {
-        sampleColour[i] = packed::fromPixels(pixels, kColourOffset + i);
+        sampleColour_[i] = packed::fromPixels(pixels, kColourOffset + i);
     }
     buildKnots();
     markBuilt();
 }
 
 void PathsEffect::buildKnots() {
-    knots = std::make_unique<PathKnot[]>(knotCount);
+    knots_.resize(kKnotCount);
     kovaroSrand(kKnotSeed);
-    for (int k = 0; k < knotCount; ++k) {
-        PathKnot& knot = knots[k];
+    for (int k = 0; k < kKnotCount; ++k) {
+        PathKnot& knot = knots_[k];
         knot.position = drawPosition();
         // Two more angle triples that the curve does not use; they still advance the generator.
         drawAngles();
@@ -84,10 +84,10 @@ void PathsEffect::buildKnots() {
     }
 }
 
-void PathsEffect::update() { time = gTimer->demoTime(); }
+void PathsEffect::update() { time_ = gTimer->demoTime(); }
 
 void PathsEffect::render() {
-    const float progress = effectProgress(time, start, end);
+    const float progress = effectProgress(time_, start, end);
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
@@ -105,18 +105,18 @@ float PathsEffect::cubeHalfSize(int index, float progress) {
 
 int PathsEffect::sampleCurve(float progress) {
     const Matrix3 whole = tumble(progress);
-    const float step = 1.0f / static_cast<float>(samplesPerSegment);
+    const float step = 1.0f / static_cast<float>(kSamplesPerSegment);
     HermiteCurve curve;
     int written = 0;
-    for (int i = 0; i + 1 < knotCount; ++i) {
-        const PathKnot& from = knots[i];
-        const PathKnot& to = knots[i + 1];
+    for (int i = 0; i + 1 < kKnotCount; ++i) {
+        const PathKnot& from = knots_[i];
+        const PathKnot& to = knots_[i + 1];
         curve.set(from.position, from.tangent * tangentTurn(from.tangentSpin, progress),
                   to.tangent * tangentTurn(to.tangentSpin, progress), to.position);
         float u = 0.0f;
         do {
             if (written < kSampleCapacity) {
-                samples[written] = curve.evaluate(u) * whole;
+                samples_[written] = curve.evaluate(u) * whole;
             }
             ++written;
             u += step;
@@ -152,8 +152,8 @@ void PathsEffect::drawTinyCubes(const Vector3& light, float p, float fade, Matri
     for (int k = 0; k < kCubeCount; ++k) {
         const float fk = static_cast<float>(k);
         lastRotation.setRotation(15.0f * p + 0.2f * fk, 12.0f * p - 0.03f * fk, 11.0f * p);
-        const uint32_t colour = sampleColour[k];
-        drawShadedCube(samples[k], light, lastRotation, cubeHalfSize(k, p), kCubeMinShade, kCubeMaxShade,
+        const uint32_t colour = sampleColour_[k];
+        drawShadedCube(samples_[k], light, lastRotation, cubeHalfSize(k, p), kCubeMinShade, kCubeMaxShade,
                        packed::red(colour) * kByteToUnit, packed::green(colour) * kByteToUnit,
                        packed::blue(colour) * kByteToUnit, fade);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "effects/PathKnot.h"
 #include "effects/PostProcessing.h"
@@ -31,24 +31,21 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    const PathKnot& knot(int index) const { return knots[index]; }
-    uint32_t sampleColourAt(int index) const { return sampleColour[index]; }
+    const PathKnot& knot(int index) const { return knots_[index]; }
+    uint32_t sampleColourAt(int index) const { return sampleColour_[index]; }
     // Rewrites the samples for a progress; returns how many were written.
     int sampleCurve(float progress);
-    const Vector3& sample(int index) const { return samples[index]; }
+    const Vector3& sample(int index) const { return samples_[index]; }
     static float cubeHalfSize(int index, float progress);
     static Matrix3 tumble(float progress);
-
-    float time = 0.0f;
 
 private:
     void buildKnots();
     void drawTinyCubes(const Vector3& light, float progress, float fade, Matrix3& lastRotation) const;
     void drawCentreCubes(const Vector3& light, const Matrix3& rotation, float progress, float fade) const;
 
-    int knotCount = kKnotCount;
-    int samplesPerSegment = kSamplesPerSegment;
-    std::unique_ptr<PathKnot[]> knots;
-    std::unique_ptr<Vector3[]> samples;
-    std::unique_ptr<uint32_t[]> sampleColour;
+    std::vector<PathKnot> knots_;
+    std::vector<Vector3> samples_;
+    std::vector<uint32_t> sampleColour_;
+    float time_ = 0.0f;
 };

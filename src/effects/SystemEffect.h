@@ -25,14 +25,13 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    const Vector3& getPoint(int index) const { return points[static_cast<size_t>(index)]; }
-    uint32_t getPointColour(int index) const { return pointColours[static_cast<size_t>(index)]; }
-
-    float time = 0.0f;
+    const Vector3& getPoint(int index) const { return points_[static_cast<size_t>(index)]; }
+    uint32_t getPointColour(int index) const { return pointColours_[static_cast<size_t>(index)]; }
 
 private:
     void buildWalk();
 
-    std::vector<Vector3> points;
-    std::vector<uint32_t> pointColours;
+    std::vector<Vector3> points_;
+    std::vector<uint32_t> pointColours_;
+    float time_ = 0.0f;
 };

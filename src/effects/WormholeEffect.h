@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "effects/PostProcessing.h"
 #include "math/Mesh.h"
@@ -31,14 +31,12 @@ public:
 
     // Grid point (row, column).
     const MeshVertex& gridPoint(int row, int column) const;
-    const Vector3& particle(int index) const { return particles[index]; }
-    uint32_t pictureColour(int index) const { return pictureCopy[index]; }
+    const Vector3& particle(int index) const { return particles_[index]; }
+    uint32_t pictureColour(int index) const { return pictureCopy_[index]; }
     // Index into the picture copy of the colour grid point (row, column) shows at a progress.
     int gridColourIndex(int row, int column, float progress) const;
     static float gridCubeHalfSize(int row, int column, float progress);
     static float particleHalfSize(int index);
-
-    float time = 0.0f;
 
 private:
     void copyPicture(const uint8_t* pixels);
@@ -48,10 +46,8 @@ private:
     void drawRays(float progress, float fade) const;
     void drawParticles(const Vector3& light, float progress, float fade) const;
 
-    std::unique_ptr<uint32_t[]> pictureCopy;
-    std::unique_ptr<MeshVertex[]> vertices;
-    int particleCount = kParticleCount;
-    std::unique_ptr<Vector3[]> particles;
-    int gridWidth = kGridWidth;
-    int gridHeight = kGridHeight;
+    std::vector<uint32_t> pictureCopy_;
+    std::vector<MeshVertex> vertices_;
+    std::vector<Vector3> particles_;
+    float time_ = 0.0f;
 };

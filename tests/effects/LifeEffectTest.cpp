@@ -28,7 +28,7 @@ TEST(LifeCreatureWalk, FirstWalkAfterSeedSixteen) {
     EXPECT_EQ(creature.walk(0.1f, 0.7f, 256), 269);
     expectNear(creature.points[0], Vector3(0.1f, 0.0f, 0.0f), 1e-7f);
     Vector3 sum;
-    for (int i = 0; i < creature.pointCount; ++i) {
+    for (int i = 0; i < static_cast<int>(creature.points.size()); ++i) {
         const Vector3& point = creature.points[i];
         ASSERT_TRUE(std::fabs(point.x) <= 0.7f && std::fabs(point.y) <= 0.7f && std::fabs(point.z) <= 0.7f)
             << i;
@@ -38,7 +38,7 @@ TEST(LifeCreatureWalk, FirstWalkAfterSeedSixteen) {
     }
     const Vector3 first = creature.points[0];
     creature.centreOnAverage();
-    for (int i = 0; i < creature.pointCount; ++i) {
+    for (int i = 0; i < static_cast<int>(creature.points.size()); ++i) {
         sum += creature.points[i];
     }
     EXPECT_NEAR(sum.length() / 256.0f, 0.0f, 1e-5f);
@@ -65,7 +65,7 @@ TEST_F(LifeConstruction, CreatureZeroStartsMiddlesAndEndsWhereItsDrawsSay) {
     EXPECT_EQ(first.middleTangent, Vector3(0.0f, 0.0f, 1.0f));
     for (int i = 0; i < LifeEffect::kCreatureCount; ++i) {
         const LifeCreature& creature = effect->creature(i);
-        ASSERT_EQ(creature.pointCount, LifeEffect::kWalkLength);
+        ASSERT_EQ(creature.points.size(), static_cast<size_t>(LifeEffect::kWalkLength));
         ASSERT_TRUE(creature.start.z >= -42.0f && creature.start.z < -39.0f) << i;
         ASSERT_TRUE(creature.middle.y >= 1.3f && creature.middle.y < 2.3f) << i;
         ASSERT_TRUE(creature.end.z >= 20.0f && creature.end.z < 22.0f) << i;
