@@ -151,7 +151,7 @@ void DeathEffect::buildFaceLight() {
 void DeathEffect::update() { time_ = gTimer->demoTime(); }
 
 void DeathEffect::render() {
-    const float progress = effectProgress(time_, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);

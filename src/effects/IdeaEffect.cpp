@@ -177,7 +177,7 @@ void IdeaEffect::render() {
     if (!isBuilt()) {
         return;
     }
-    const float progress = effectProgress(time_, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     drawScene(progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);

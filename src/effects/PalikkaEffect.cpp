@@ -80,7 +80,7 @@ void PalikkaEffect::render() {
     if (!isBuilt()) {
         return;
     }
-    const float progress = effectProgress(time_, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     drawScene(progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);

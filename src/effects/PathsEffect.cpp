@@ -87,7 +87,7 @@ void PathsEffect::buildKnots() {
 void PathsEffect::update() { time_ = gTimer->demoTime(); }
 
 void PathsEffect::render() {
-    const float progress = effectProgress(time_, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);

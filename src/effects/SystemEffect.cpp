@@ -74,7 +74,7 @@ void SystemEffect::render() {
     if (!isBuilt()) {
         return;
     }
-    const float progress = effectProgress(time_, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);

@@ -90,7 +90,7 @@ void WormholeEffect::buildParticles() {
 void WormholeEffect::update() { time_ = gTimer->demoTime(); }
 
 void WormholeEffect::render() {
-    const float progress = effectProgress(time_, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);

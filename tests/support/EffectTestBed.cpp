@@ -135,8 +135,7 @@ void EffectTestBed::registerStandInPicture(const char* textureName, int width, i
 
 void EffectTestBed::place(Effect& effect, const char* timelineName) {
     const TimelineEffect& window = windowOf(timelineName);
-    effect.start = window.start;
-    effect.end = window.end;
+    effect.setWindow(window.start, window.end);
     EXPECT_TRUE(effect.setTimes(window.start, window.end));
 }
 
