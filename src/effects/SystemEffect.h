@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "effects/PostProcessing.h"
+#include "effects/SystemWalk.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
 
@@ -25,13 +25,7 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    const Vector3& getPoint(int index) const { return points_[static_cast<size_t>(index)]; }
-    uint32_t getPointColour(int index) const { return pointColours_[static_cast<size_t>(index)]; }
-
 private:
-    void buildWalk();
-
-    std::vector<Vector3> points_;
-    std::vector<uint32_t> pointColours_;
+    SystemWalk walk_;
     float time_ = 0.0f;
 };
