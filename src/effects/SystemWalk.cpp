@@ -40,7 +40,8 @@ SystemWalk SystemWalk::build(const uint8_t* colourPicture) {
     walk.points = walkPoints();
     walk.pointColours.resize(SystemEffect::kPointCount);
     for (int i = 0; i < SystemEffect::kPointCount; ++i) {
-        const uint8_t* const pixel = colourPicture + static_cast<size_t>(SystemEffect::kFirstColourPixel + i) * 4;
+        const uint8_t* const pixel =
+            colourPicture + static_cast<size_t>(SystemEffect::kFirstColourPixel + i) * 4;
         walk.pointColours[static_cast<size_t>(i)] = static_cast<uint32_t>(pixel[0]) |
                                                     static_cast<uint32_t>(pixel[1]) << 8 |
                                                     static_cast<uint32_t>(pixel[2]) << 16;
