@@ -40,8 +40,10 @@ std::vector<Vector3> latticePositions() {
 std::vector<uint32_t> coloursFrom(const uint8_t* colourPicture) {
     std::vector<uint32_t> colours(BoxworldEffect::kBoxCount);
     for (int i = 0; i < BoxworldEffect::kBoxCount; ++i) {
-        const uint8_t* const pixel = colourPicture + static_cast<size_t>(BoxworldEffect::kFirstColourPixel + i) * 4;
-        colours[static_cast<size_t>(i)] = static_cast<uint32_t>(pixel[0]) | static_cast<uint32_t>(pixel[1]) << 8 |
+        const uint8_t* const pixel =
+            colourPicture + static_cast<size_t>(BoxworldEffect::kFirstColourPixel + i) * 4;
+        colours[static_cast<size_t>(i)] = static_cast<uint32_t>(pixel[0]) |
+                                          static_cast<uint32_t>(pixel[1]) << 8 |
                                           static_cast<uint32_t>(pixel[2]) << 16;
     }
     return colours;

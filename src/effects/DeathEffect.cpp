@@ -151,6 +151,9 @@ void DeathEffect::buildFaceLight() {
 void DeathEffect::update() { time_ = gTimer->demoTime(); }
 
 void DeathEffect::render() {
+    if (!isBuilt()) {
+        return;
+    }
     const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
@@ -190,9 +193,6 @@ bool DeathEffect::placeParticle(int index, float progress, Vector3& centre, floa
 }
 
 void DeathEffect::drawScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
     const float p = progress;
     glLoadIdentity();
     Matrix3 lightTurn;

@@ -87,6 +87,9 @@ void PathsEffect::buildKnots() {
 void PathsEffect::update() { time_ = gTimer->demoTime(); }
 
 void PathsEffect::render() {
+    if (!isBuilt()) {
+        return;
+    }
     const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
@@ -126,9 +129,6 @@ int PathsEffect::sampleCurve(float progress) {
 }
 
 void PathsEffect::drawScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -2.5f);
     sampleCurve(progress);

@@ -90,6 +90,9 @@ void WormholeEffect::buildParticles() {
 void WormholeEffect::update() { time_ = gTimer->demoTime(); }
 
 void WormholeEffect::render() {
+    if (!isBuilt()) {
+        return;
+    }
     const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
@@ -117,9 +120,6 @@ float WormholeEffect::particleHalfSize(int index) {
 }
 
 void WormholeEffect::drawScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
     const float p = progress;
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, 2.0f * p - 4.0f);
