@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "effects/PathKnot.h"
+#include "effects/PathsRibbon.h"
 #include "effects/PostProcessing.h"
 #include "math/Matrix3.h"
 #include "math/Vector3.h"
@@ -31,21 +31,15 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    const PathKnot& knot(int index) const { return knots_[index]; }
-    uint32_t sampleColourAt(int index) const { return sampleColour_[index]; }
-    // Rewrites the samples for a progress; returns how many were written.
-    int sampleCurve(float progress);
-    const Vector3& sample(int index) const { return samples_[index]; }
     static float cubeHalfSize(int index, float progress);
     static Matrix3 tumble(float progress);
 
 private:
-    void buildKnots();
     void drawTinyCubes(const Vector3& light, float progress, float fade, Matrix3& lastRotation) const;
     void drawCentreCubes(const Vector3& light, const Matrix3& rotation, float progress, float fade) const;
 
-    std::vector<PathKnot> knots_;
+    PathsRibbon ribbon_;
+    // The curve's points of the frame being drawn, rewritten every frame.
     std::vector<Vector3> samples_;
-    std::vector<uint32_t> sampleColour_;
     float time_ = 0.0f;
 };
