@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "effects/PostProcessing.h"
-#include "math/Mesh.h"
+#include "effects/WormholeFunnel.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
 
@@ -29,25 +28,14 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    // Grid point (row, column).
-    const MeshVertex& gridPoint(int row, int column) const;
-    const Vector3& particle(int index) const { return particles_[index]; }
-    uint32_t pictureColour(int index) const { return pictureCopy_[index]; }
-    // Index into the picture copy of the colour grid point (row, column) shows at a progress.
-    int gridColourIndex(int row, int column, float progress) const;
     static float gridCubeHalfSize(int row, int column, float progress);
     static float particleHalfSize(int index);
 
 private:
-    void copyPicture(const uint8_t* pixels);
-    void buildGrid();
-    void buildParticles();
     void drawGridCubes(const Vector3& light, float progress, float fade) const;
     void drawRays(float progress, float fade) const;
     void drawParticles(const Vector3& light, float progress, float fade) const;
 
-    std::vector<uint32_t> pictureCopy_;
-    std::vector<MeshVertex> vertices_;
-    std::vector<Vector3> particles_;
+    WormholeFunnel funnel_;
     float time_ = 0.0f;
 };
