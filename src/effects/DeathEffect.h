@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "effects/DeathParticle.h"
+#include "effects/DeathFunnel.h"
 #include "effects/PostProcessing.h"
 #include "effects/TerrainGrid.h"
-#include "math/Mesh.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
 
@@ -36,32 +34,15 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    const Vector3& vertexPosition(int row, int column) const;
-    const MeshFace& face(int index) const { return faces_[index]; }
-    float faceShadeAt(int index) const { return faceShade_[index]; }
-    const Vector3& faceColourAt(int index) const { return faceColour_[index]; }
-    const DeathParticle& particle(int index) const { return particles_[index]; }
-    uint32_t particleColourAt(int index) const { return particleColour_[index]; }
-
-    // Where particle index is at a progress and its half size; false while it is not flying.
-    bool placeParticle(int index, float progress, Vector3& centre, float& halfSize) const;
     // How strongly the rays shine at a progress, between 0.5 and 1.08.
     static float rayStrength(float progress);
 
 private:
-    void buildParticles();
-    void buildTerrain(const uint8_t* terrainPixels);
-    void buildFaceLight();
     void drawTerrain(const Vector3& light, float fade) const;
     void drawRing(const Vector3& light, float progress, float fade) const;
     void drawRays(float progress, float fade, float strength) const;
     void drawParticles(float progress, float fade) const;
 
-    std::vector<MeshVertex> vertices_;
-    std::vector<MeshFace> faces_;
-    std::vector<float> faceShade_;
-    std::vector<Vector3> faceColour_;
-    std::vector<uint32_t> particleColour_;
-    std::vector<DeathParticle> particles_;
+    DeathFunnel funnel_;
     float time_ = 0.0f;
 };

@@ -22,7 +22,6 @@ std::vector<uint32_t> packedPicture(const uint8_t* pixels) {
     return pictureCopy;
 }
 
-
 std::vector<MeshVertex> funnelGrid() {
     std::vector<MeshVertex> vertices(WormholeEffect::kGridWidth * WormholeEffect::kGridHeight);
     const float width = static_cast<float>(WormholeEffect::kGridWidth);
@@ -49,7 +48,6 @@ std::vector<MeshVertex> funnelGrid() {
     }
     return vertices;
 }
-
 
 std::vector<Vector3> floatingCubes() {
     std::vector<Vector3> particles(WormholeEffect::kParticleCount);
