@@ -77,14 +77,16 @@ void bendTerrain(DeathFunnel& funnel, const uint8_t* terrainPixels) {
             if (distance == 0.0f) {
                 distance = DeathEffect::kThroatAxisDistance;
             }
-            funnel.vertices[row * DeathEffect::kGridWidth + column].position = Vector3(x, -kFunnelDepth / distance, z);
+            funnel.vertices[row * DeathEffect::kGridWidth + column].position =
+                Vector3(x, -kFunnelDepth / distance, z);
             x += 10.0f / static_cast<float>(DeathEffect::kGridWidth);
         }
         z += 10.0f / static_cast<float>(DeathEffect::kGridDepth);
     }
 
     funnel.faces.resize(DeathEffect::kFaceCount);
-    TerrainGrid::triangulate(funnel.vertices.data(), DeathEffect::kGridWidth, DeathEffect::kGridDepth, funnel.faces.data());
+    TerrainGrid::triangulate(funnel.vertices.data(), DeathEffect::kGridWidth, DeathEffect::kGridDepth,
+                             funnel.faces.data());
     funnel.faceColour.resize(DeathEffect::kFaceCount);
     for (int row = 0; row + 1 < DeathEffect::kGridDepth; ++row) {
         for (int column = 0; column + 1 < DeathEffect::kGridWidth; ++column) {
