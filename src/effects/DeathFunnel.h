@@ -18,6 +18,13 @@ struct DeathFunnel {
     std::vector<uint32_t> particleColour;
     std::vector<DeathParticle> particles;
 
+    // The faces point into vertices: a built value is moved, never copied.
+    DeathFunnel() = default;
+    DeathFunnel(const DeathFunnel&) = delete;
+    DeathFunnel& operator=(const DeathFunnel&) = delete;
+    DeathFunnel(DeathFunnel&&) = default;
+    DeathFunnel& operator=(DeathFunnel&&) = default;
+
     // Seeds the random numbers itself, so draws made before it change nothing; the face colours
     // come from the terrain picture, the cubes' from the particle picture's pixels from
     // DeathEffect::kParticleColourOffset on.

@@ -51,7 +51,8 @@ void raiseBlocks(std::vector<MeshVertex>& vertices) {
 
 void buildFaces(LifeWorld& world, const uint8_t* pixels) {
     world.faces.resize(LifeEffect::kFaceCount);
-    TerrainGrid::triangulate(world.vertices.data(), LifeEffect::kGridWidth, LifeEffect::kGridDepth, world.faces.data());
+    TerrainGrid::triangulate(world.vertices.data(), LifeEffect::kGridWidth, LifeEffect::kGridDepth,
+                             world.faces.data());
     world.faceShade.resize(LifeEffect::kFaceCount);
     world.faceColour.resize(LifeEffect::kFaceCount);
     for (int i = 0; i + 1 < LifeEffect::kGridDepth; ++i) {

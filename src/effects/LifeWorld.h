@@ -18,6 +18,13 @@ struct LifeWorld {
     std::vector<float> faceShade;
     std::vector<uint32_t> faceColour;
 
+    // The faces point into vertices: a built value is moved, never copied.
+    LifeWorld() = default;
+    LifeWorld(const LifeWorld&) = delete;
+    LifeWorld& operator=(const LifeWorld&) = delete;
+    LifeWorld(LifeWorld&&) = default;
+    LifeWorld& operator=(LifeWorld&&) = default;
+
     // Seeds the random numbers itself for the blocks and again for the creatures, so draws made
     // before it change nothing; every colour comes from the one picture.
     static LifeWorld build(const uint8_t* pixels);
