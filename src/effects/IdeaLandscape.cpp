@@ -49,7 +49,8 @@ void buildParticles(IdeaLandscape& landscape, const uint8_t* particlePicture) {
         particle.path.addPoint(Vector3(0.0f, 1.0f, 20.0f) + randomVector(signedFraction) * 2.5f);
         particle.spinStart = randomSpin();
         particle.spinEnd = randomSpin();
-        landscape.particleColour[static_cast<size_t>(i)] = packedPixel(particlePicture, IdeaEffect::kFirstParticlePixel + i);
+        landscape.particleColour[static_cast<size_t>(i)] =
+            packedPixel(particlePicture, IdeaEffect::kFirstParticlePixel + i);
     }
 }
 
@@ -66,8 +67,9 @@ void buildTerrain(IdeaLandscape& landscape, const uint8_t* terrainPicture) {
     landscape.vertices.resize(static_cast<size_t>(IdeaEffect::kGridWidth) * IdeaEffect::kGridDepth);
     const float stepX = kTerrainSide / static_cast<float>(IdeaEffect::kGridWidth);
     const float stepZ = kTerrainSide / static_cast<float>(IdeaEffect::kGridDepth);
-    const float rim = std::sqrt(
-        static_cast<float>((IdeaEffect::kGridWidth / 2) * (IdeaEffect::kGridWidth / 2) + (IdeaEffect::kGridDepth / 2) * (IdeaEffect::kGridDepth / 2)));
+    const float rim =
+        std::sqrt(static_cast<float>((IdeaEffect::kGridWidth / 2) * (IdeaEffect::kGridWidth / 2) +
+                                     (IdeaEffect::kGridDepth / 2) * (IdeaEffect::kGridDepth / 2)));
     for (int i = 0; i < IdeaEffect::kGridDepth; ++i) {
         for (int j = 0; j < IdeaEffect::kGridWidth; ++j) {
             const int di = i - IdeaEffect::kGridDepth / 2;
@@ -94,7 +96,8 @@ void buildTerrain(IdeaLandscape& landscape, const uint8_t* terrainPicture) {
     for (int i = 0; i < IdeaEffect::kGridDepth - 1; ++i) {
         for (int j = 0; j < IdeaEffect::kGridWidth - 1; ++j) {
             const size_t q = static_cast<size_t>(i * (IdeaEffect::kGridWidth - 1) + j);
-            landscape.faces[2 * q] = MeshFace{vertexAt(i, j), vertexAt(i, j + 1), vertexAt(i + 1, j), Vector3()};
+            landscape.faces[2 * q] =
+                MeshFace{vertexAt(i, j), vertexAt(i, j + 1), vertexAt(i + 1, j), Vector3()};
             landscape.faces[2 * q + 1] =
                 MeshFace{vertexAt(i, j + 1), vertexAt(i + 1, j + 1), vertexAt(i + 1, j), Vector3()};
             const uint32_t colour = packedPixel(terrainPicture, (i % 256) * kPictureRow + (j % 256));
@@ -119,9 +122,9 @@ void buildTerrain(IdeaLandscape& landscape, const uint8_t* terrainPicture) {
         }
         landscape.faceShade[f] = (kShadeDirection.dot(normal) * 0.4f + 0.2f) * falloff * falloff;
         // The light direction is fixed, so all of the face's light but the fade is known now.
-        landscape.faceLight[f] =
-            IdeaLandscape::FaceLight{(normal.dot(kLight) * 0.7f + 0.2f) * landscape.faceShade[f], channel(landscape.faceColour[f], 0),
-                      channel(landscape.faceColour[f], 8), channel(landscape.faceColour[f], 16)};
+        landscape.faceLight[f] = IdeaLandscape::FaceLight{
+            (normal.dot(kLight) * 0.7f + 0.2f) * landscape.faceShade[f], channel(landscape.faceColour[f], 0),
+            channel(landscape.faceColour[f], 8), channel(landscape.faceColour[f], 16)};
     }
 }
 
