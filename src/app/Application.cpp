@@ -192,8 +192,8 @@ void Application::pollSeekKeys() {
 void Application::renderEffectsAt(float demoTime) {
     for (uint32_t i = 0; i < gEffectManager->count(); ++i) {
         Effect* const effect = gEffectManager->get(i);
-        if (effect != nullptr && static_cast<float>(effect->start) < demoTime &&
-            static_cast<float>(effect->end) > demoTime) {
+        if (effect != nullptr && static_cast<float>(effect->start()) < demoTime &&
+            static_cast<float>(effect->end()) > demoTime) {
             effect->update();
             effect->render();
         }

@@ -3,13 +3,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "effects/DrawingPrimitives.h"
 #include "effects/EffectTimeline.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
-#include "timeline/Random.h"
 #include "timeline/Timer.h"
 
 namespace {
@@ -18,14 +16,6 @@ constexpr const char* kName = "BoxworldEffect";
 constexpr const char* kColourPicture = "visual11";
 constexpr const TimelineEffect& kOnTimeline = timelineEffect("boxworld");
 
-constexpr uint32_t kLatticeSeed = 22;
-constexpr uint32_t kStreakSeed = 167;
-constexpr int kLatticeColumns = 6;  // along z and along x
-constexpr int kColumnHeight = 23;
-constexpr float kLatticeStart = -1.5f;
-constexpr float kLatticeStep = 0.5f;
-constexpr float kColumnBottom = -4.0f;
-constexpr float kOneTwentyThird = 0.04347826f;
 constexpr float kByteToUnit = 0.003921569f;
 
 constexpr int kStreakSlices = 10;
@@ -43,57 +33,17 @@ BoxworldEffect::BoxworldEffect() {
     if (picture == nullptr) {
         return;
     }
-    buildLattice();
-    boxColours.resize(kBoxCount);
-    for (int i = 0; i < kBoxCount; ++i) {
-        const uint8_t* const pixel = picture + static_cast<size_t>(kFirstColourPixel + i) * 4;
-        boxColours[static_cast<size_t>(i)] = static_cast<uint32_t>(pixel[0]) |
-                                             static_cast<uint32_t>(pixel[1]) << 8 |
-                                             static_cast<uint32_t>(pixel[2]) << 16;
-    }
-    buildStreaks();
+    lattice_ = BoxworldLattice::build(picture);
     markBuilt();
 }
 
-void BoxworldEffect::buildLattice() {
-    kovaroSrand(kLatticeSeed);
-    const float rise = static_cast<float>(std::abs(-4) + std::abs(4)) * kOneTwentyThird;
-    boxPositions.reserve(kBoxCount);
-    float z = kLatticeStart;
-    for (int zi = 0; zi < kLatticeColumns; ++zi, z += kLatticeStep) {
-        float x = kLatticeStart;
-        for (int xi = 0; xi < kLatticeColumns; ++xi, x += kLatticeStep) {
-            float y = kColumnBottom;
-            for (int yk = 0; yk < kColumnHeight; ++yk, y += rise) {
-                const float u1 = randomFraction();
-                const float u2 = randomFraction();
-                const float u3 = randomFraction();
-                boxPositions.push_back(Vector3(x + 0.15f * u3, y + 0.07f * u2, z + 0.15f * u1));
-            }
-        }
-    }
-}
-
-void BoxworldEffect::buildStreaks() {
-    kovaroSrand(kStreakSeed);
-    streaks.resize(kStreakCount);
-    for (Streak& streak : streaks) {
-        const float height = randomFraction() * 19.5f + 180.5f;
-        const float u1 = randomFraction();
-        const float u2 = randomFraction();
-        const float u3 = randomFraction();
-        streak.lower = Vector3(2.0f * (u3 - 0.5f), 200.0f * (u2 - 1.0f), 2.0f * (u1 - 0.5f));
-        streak.upper = streak.lower + Vector3(0.0f, height, 0.0f);
-    }
-}
-
-void BoxworldEffect::update() { time = gTimer->demoTime(); }
+void BoxworldEffect::update() { time_ = gTimer->demoTime(); }
 
 void BoxworldEffect::render() {
     if (!isBuilt()) {
         return;
     }
-    const float progress = effectProgress(time, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
@@ -116,11 +66,11 @@ void BoxworldEffect::drawBoxes(float progress, float fade) const {
     const Vector3 lift(0.0f, 2.0f * progress, 0.0f);
     for (int i = 0; i < kBoxCount; ++i) {
         const float fi = static_cast<float>(i);
-        const uint32_t colour = boxColours[static_cast<size_t>(i)];
+        const uint32_t colour = lattice_.boxColours[static_cast<size_t>(i)];
         const float halfSize = std::cos(50.4f * fi + 15.0f * progress) * 0.02f + 0.05f;
         Matrix3 tumble;
         tumble.setRotation(0.3f * fi + 8.0f * progress, 4.0f * progress - 0.5f * fi, 5.0f * progress);
-        const Vector3 centre = boxPositions[static_cast<size_t>(i)] * turn + lift;
+        const Vector3 centre = lattice_.boxPositions[static_cast<size_t>(i)] * turn + lift;
         drawShadedCube(centre, kLight, tumble, halfSize, 0.1f, 1.0f, channel(colour, 0) * kByteToUnit,
                        channel(colour, 8) * kByteToUnit, channel(colour, 16) * kByteToUnit, fade);
     }
@@ -134,7 +84,7 @@ void BoxworldEffect::drawStreaks(float progress, float fade) const {
     turn.setRotation(0.0f, 3.0f * progress, 0.0f);
     glBegin(GL_QUADS);
     for (int j = 0; j < kStreakCount; ++j) {
-        const Streak& streak = streaks[static_cast<size_t>(j)];
+        const BoxworldLattice::Streak& streak = lattice_.streaks[static_cast<size_t>(j)];
         Vector3 foot = streak.lower * progress + streak.upper * (1.0f - progress);
         Vector3 top = foot + Vector3(0.0f, kStreakLength, 0.0f);
         foot *= turn;

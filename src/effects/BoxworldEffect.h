@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "effects/BoxworldLattice.h"
 #include "effects/PostProcessing.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
@@ -16,12 +16,6 @@ public:
     static constexpr int kStreakCount = 120;
     static constexpr int kFirstColourPixel = 17153;
 
-    // A falling streak: its foot moves from upper to lower over the effect's window.
-    struct Streak {
-        Vector3 lower;
-        Vector3 upper;
-    };
-
     BoxworldEffect();
     ~BoxworldEffect() override = default;
 
@@ -31,19 +25,10 @@ public:
     // The lattice and its streaks as one scene; the glow draws it twice a frame.
     void drawScene(float progress, float fade) override;
 
-    const Vector3& getBoxPosition(int index) const { return boxPositions[static_cast<size_t>(index)]; }
-    uint32_t getBoxColour(int index) const { return boxColours[static_cast<size_t>(index)]; }
-    const Streak& getStreak(int index) const { return streaks[static_cast<size_t>(index)]; }
-
-    float time = 0.0f;
-
 private:
-    void buildLattice();
-    void buildStreaks();
     void drawBoxes(float progress, float fade) const;
     void drawStreaks(float progress, float fade) const;
 
-    std::vector<Vector3> boxPositions;
-    std::vector<uint32_t> boxColours;
-    std::vector<Streak> streaks;
+    BoxworldLattice lattice_;
+    float time_ = 0.0f;
 };

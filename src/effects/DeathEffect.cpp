@@ -10,9 +10,7 @@
 #include "effects/PackedColour.h"
 #include "effects/TerrainGrid.h"
 #include "gl/GLState.h"
-#include "math/BezierCurve.h"
 #include "math/Matrix3.h"
-#include "timeline/Random.h"
 #include "timeline/Timer.h"
 
 namespace {
@@ -22,39 +20,10 @@ constexpr const char* kTerrainPicture = "visual3";
 constexpr const char* kParticlePicture = "visual11";
 constexpr const TimelineEffect& kOnTimeline = timelineEffect("death");
 
-constexpr uint32_t kParticleSeed = 7;
-constexpr float kParticleStartStep = 0.0030434784f;
-constexpr float kParticleLife = 0.4f;
-constexpr float kSpinScale = 13.0f;
-constexpr float kPi = 3.141592f;
-constexpr float kApproachEnd = 0.8f;
-constexpr float kPlungeRate = 5.0000005f;
-constexpr float kParticleHalfSize = 0.1f;
-
-constexpr float kTerrainHalfSide = 5.0f;
-constexpr float kFunnelDepth = 11.0f;
-constexpr float kByteToUnitTerrain = 0.00390625f;
 constexpr float kByteToUnitParticle = 0.003921569f;
 
-const Vector3 kSink(0.0f, -10.0f, 0.0f);
-const Vector3 kBelowSink(0.0f, -3.0f, 0.0f);
 const Vector3 kParticleLight(1.0f, 1.0f, 0.0f);
 const Vector3 kRayRoot(0.0f, -6.0f, 0.0f);
-
-Vector3 drawFractions() {
-    const float u1 = randomFraction();
-    const float u2 = randomFraction();
-    const float u3 = randomFraction();
-    return Vector3(u3, u2, u1);
-}
-
-Vector3 scaled(const Vector3& v, float sx, float sy, float sz) {
-    Matrix3 scale;
-    scale.setScale(sx, sy, sz);
-    return v * scale;
-}
-
-Vector3 drawSpin() { return drawFractions() * 2.0f * kPi * kSpinScale; }
 
 std::size_t pixelsReadInRows(int lastRow, int lastColumn) {
     return static_cast<std::size_t>(lastRow) * TerrainGrid::kPictureWidth + lastColumn + 1;
@@ -73,126 +42,27 @@ DeathEffect::DeathEffect() {
     if (particlePixels == nullptr) {
         return;
     }
-    particleColour = std::make_unique<uint32_t[]>(particleCount);
-    for (int i = 0; i < particleCount; ++i) {
-        particleColour[i] = packed::fromPixels(particlePixels, kParticleColourOffset + i);
-    }
-    buildTerrain(terrainPixels);
-    buildFaceLight();
-    buildParticles();
+    funnel_ = DeathFunnel::build(terrainPixels, particlePixels);
     markBuilt();
 }
 
-void DeathEffect::buildParticles() {
-    particles = std::make_unique<DeathParticle[]>(particleCount);
-    kovaroSrand(kParticleSeed);
-    const Vector3 half(0.5f, 0.5f, 0.5f);
-    for (int i = 0; i < particleCount; ++i) {
-        DeathParticle& particle = particles[i];
-        const Vector3 a = drawFractions();
-        particle.start = scaled(Vector3(a.x - 0.5f, a.y + 0.8f, a.z - 0.5f), 20.0f, 10.0f, 20.0f);
-        const Vector3 b = drawFractions();
-        particle.middle = scaled(Vector3(b.x - 0.5f, b.y + 0.3f, b.z - 0.5f), 1.1f, 2.0f, 1.1f);
-        particle.sink = kSink;
-        particle.startTangent = (drawFractions() - half) * 17.0f;
-        particle.middleTangent = (drawFractions() - half) * 2.0f;
-        particle.spinStart = drawSpin();
-        particle.spinEnd = drawSpin();
-        particle.startTime = static_cast<float>(i) * kParticleStartStep;
-        particle.endTime = particle.startTime + kParticleLife;
-        particle.scaleStart = 1.0f;
-        particle.scaleEnd = 0.4f;
-    }
-}
-
-void DeathEffect::buildTerrain(const uint8_t* terrainPixels) {
-    vertices = std::make_unique<MeshVertex[]>(gridWidth * gridDepth);
-    const int axisRow = gridDepth / 2;
-    const int axisColumn = gridWidth / 2;
-    float z = -kTerrainHalfSide;
-    for (int row = 0; row < gridDepth; ++row) {
-        float x = -kTerrainHalfSide;
-        for (int column = 0; column < gridWidth; ++column) {
-            const int dr = row - axisRow;
-            const int dc = column - axisColumn;
-            float distance = std::sqrt(static_cast<float>(dr * dr + dc * dc));
-            if (distance == 0.0f) {
-                distance = kThroatAxisDistance;
-            }
-            vertices[row * gridWidth + column].position = Vector3(x, -kFunnelDepth / distance, z);
-            x += 10.0f / static_cast<float>(gridWidth);
-        }
-        z += 10.0f / static_cast<float>(gridDepth);
-    }
-
-    faces = std::make_unique<MeshFace[]>(kFaceCount);
-    TerrainGrid::triangulate(vertices.get(), gridWidth, gridDepth, faces.get());
-    faceColour = std::make_unique<Vector3[]>(kFaceCount);
-    for (int row = 0; row + 1 < gridDepth; ++row) {
-        for (int column = 0; column + 1 < gridWidth; ++column) {
-            const int q = TerrainGrid::cellIndex(row, column, gridWidth);
-            const uint32_t colour = packed::fromPixels(terrainPixels, TerrainGrid::cellPixel(row, column));
-            const Vector3 rgb = Vector3(packed::red(colour), packed::green(colour), packed::blue(colour)) *
-                                kByteToUnitTerrain;
-            faceColour[2 * q] = rgb;
-            faceColour[2 * q + 1] = rgb;
-        }
-    }
-}
-
-void DeathEffect::buildFaceLight() {
-    faceShade = std::make_unique<float[]>(kFaceCount);
-    const float rimDistance = std::sqrt(50.0f);
-    for (int j = 0; j < kFaceCount; ++j) {
-        faceShade[j] = TerrainGrid::shadeFace(faces[j], rimDistance);
-    }
-}
-
-void DeathEffect::update() { time = gTimer->demoTime(); }
+void DeathEffect::update() { time_ = gTimer->demoTime(); }
 
 void DeathEffect::render() {
-    const float progress = effectProgress(time, start, end);
+    if (!isBuilt()) {
+        return;
+    }
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
-}
-
-const Vector3& DeathEffect::vertexPosition(int row, int column) const {
-    return vertices[row * gridWidth + column].position;
 }
 
 float DeathEffect::rayStrength(float progress) {
     return (std::fabs(std::sin(30.0f * progress)) * 3.8f + std::cos(20.0f * progress)) * 0.1f + 0.6f;
 }
 
-bool DeathEffect::placeParticle(int index, float progress, Vector3& centre, float& halfSize) const {
-    const DeathParticle& particle = particles[index];
-    const float t = (progress - particle.startTime) / (particle.endTime - particle.startTime);
-    if (t < 0.0f || t > 1.0f) {
-        return false;
-    }
-    BezierCurve curve;
-    float scale = 1.0f;
-    if (t < kApproachEnd) {
-        curve.set(particle.start, particle.start + particle.startTangent,
-                  particle.middle + particle.middleTangent, particle.middle);
-        centre = curve.evaluate(1.25f * t);
-    } else {
-        // Slow start, then an accelerating fall into the throat.
-        const float w = (t - kApproachEnd) * kPlungeRate;
-        curve.set(particle.middle, particle.middle + particle.sink, particle.sink + kBelowSink,
-                  particle.sink);
-        centre = curve.evaluate(w * w * w);
-        scale = 1.0f - w * particle.scaleStart + w * particle.scaleEnd;
-    }
-    halfSize = kParticleHalfSize * scale;
-    return true;
-}
-
 void DeathEffect::drawScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
     const float p = progress;
     glLoadIdentity();
     Matrix3 lightTurn;
@@ -227,9 +97,9 @@ void DeathEffect::drawScene(float progress, float fade) {
 void DeathEffect::drawTerrain(const Vector3& light, float fade) const {
     glBegin(GL_TRIANGLES);
     for (int j = 0; j < kFaceCount; ++j) {
-        const MeshFace& triangle = faces[j];
-        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * faceShade[j] * fade;
-        const Vector3 colour = faceColour[j] * value;
+        const MeshFace& triangle = funnel_.faces[j];
+        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * funnel_.faceShade[j] * fade;
+        const Vector3 colour = funnel_.faceColour[j] * value;
         glColor3fv(&colour.x);
         glVertex3fv(&triangle.vertex0->position.x);
         glVertex3fv(&triangle.vertex1->position.x);
@@ -278,12 +148,12 @@ void DeathEffect::drawParticles(float p, float fade) const {
     Matrix3 rotation;
     Vector3 centre;
     float halfSize = 0.0f;
-    for (int i = 0; i < particleCount; ++i) {
-        const uint32_t colour = particleColour[i];
-        const DeathParticle& particle = particles[i];
+    for (int i = 0; i < kParticleCount; ++i) {
+        const uint32_t colour = funnel_.particleColour[i];
+        const DeathParticle& particle = funnel_.particles[i];
         const Vector3 spin = particle.spinEnd * p + particle.spinStart * (1.0f - p);
         rotation.setRotation(spin.x, spin.y, spin.z);
-        if (!placeParticle(i, p, centre, halfSize)) {
+        if (!funnel_.placeParticle(i, p, centre, halfSize)) {
             continue;
         }
         GLState::disable(GLState::BLENDING);

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "effects/DeathParticle.h"
+#include "effects/DeathFunnel.h"
 #include "effects/PostProcessing.h"
 #include "effects/TerrainGrid.h"
-#include "math/Mesh.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
 
@@ -36,36 +34,15 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    const Vector3& vertexPosition(int row, int column) const;
-    const MeshFace& face(int index) const { return faces[index]; }
-    float faceShadeAt(int index) const { return faceShade[index]; }
-    const Vector3& faceColourAt(int index) const { return faceColour[index]; }
-    const DeathParticle& particle(int index) const { return particles[index]; }
-    uint32_t particleColourAt(int index) const { return particleColour[index]; }
-
-    // Where particle index is at a progress and its half size; false while it is not flying.
-    bool placeParticle(int index, float progress, Vector3& centre, float& halfSize) const;
     // How strongly the rays shine at a progress, between 0.5 and 1.08.
     static float rayStrength(float progress);
 
-    float time = 0.0f;
-
 private:
-    void buildParticles();
-    void buildTerrain(const uint8_t* terrainPixels);
-    void buildFaceLight();
     void drawTerrain(const Vector3& light, float fade) const;
     void drawRing(const Vector3& light, float progress, float fade) const;
     void drawRays(float progress, float fade, float strength) const;
     void drawParticles(float progress, float fade) const;
 
-    int gridWidth = kGridWidth;
-    int gridDepth = kGridDepth;
-    std::unique_ptr<MeshVertex[]> vertices;
-    std::unique_ptr<MeshFace[]> faces;
-    std::unique_ptr<float[]> faceShade;
-    std::unique_ptr<Vector3[]> faceColour;
-    std::unique_ptr<uint32_t[]> particleColour;
-    int particleCount = kParticleCount;
-    std::unique_ptr<DeathParticle[]> particles;
+    DeathFunnel funnel_;
+    float time_ = 0.0f;
 };

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "effects/PointPath.h"
-#include "math/Mesh.h"
+#include "effects/IdeaLandscape.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
 
@@ -19,55 +17,18 @@ public:
     static constexpr int kParticleCount = 1600;
     static constexpr int kFirstParticlePixel = 17153;
 
-    struct Particle {
-        PointPath path;
-        Vector3 spinStart;
-        Vector3 spinEnd;
-    };
-
     IdeaEffect();
     ~IdeaEffect() override = default;
 
     void update() override;
     void render() override;
 
-    const PointPath& getEyePath() const { return eyePath; }
-    const PointPath& getTargetPath() const { return targetPath; }
-    const Particle& getParticle(int index) const { return particles[static_cast<size_t>(index)]; }
-    uint32_t getParticleColour(int index) const { return particleColour[static_cast<size_t>(index)]; }
-    const MeshVertex& getVertex(int row, int column) const {
-        return vertices[static_cast<size_t>(row * kGridWidth + column)];
-    }
-    const MeshFace& getFace(int index) const { return faces[static_cast<size_t>(index)]; }
-    float getFaceShade(int index) const { return faceShade[static_cast<size_t>(index)]; }
-    uint32_t getFaceColour(int index) const { return faceColour[static_cast<size_t>(index)]; }
-    int getFaceCount() const { return static_cast<int>(faces.size()); }
-
-    float time = 0.0f;
-
 private:
-    struct FaceLight {
-        float level;  // everything but the fade: light term times the precomputed shade
-        float red;
-        float green;
-        float blue;
-    };
-
-    void buildParticles(const uint8_t* particlePicture);
-    void buildCameraPaths();
-    void buildTerrain(const uint8_t* terrainPicture);
     void drawScene(float progress, float fade) const;
     void drawSky(float fade) const;
     void drawTerrain(float fade) const;
-    void drawParticle(const Particle& particle, float t, uint32_t colour, float fade) const;
+    void drawParticle(const IdeaLandscape::Particle& particle, float t, uint32_t colour, float fade) const;
 
-    PointPath targetPath;
-    PointPath eyePath;
-    std::vector<MeshVertex> vertices;
-    std::vector<MeshFace> faces;
-    std::vector<float> faceShade;
-    std::vector<uint32_t> faceColour;
-    std::vector<FaceLight> faceLight;
-    std::vector<Particle> particles;
-    std::vector<uint32_t> particleColour;
+    IdeaLandscape landscape_;
+    float time_ = 0.0f;
 };

@@ -32,8 +32,7 @@ void LifeCreature::randomWalk(float step, float bound, int count) {
 }
 
 int LifeCreature::walk(float step, float bound, int count) {
-    pointCount = count;
-    points = std::make_unique<Vector3[]>(count);
+    points.assign(static_cast<std::size_t>(count), Vector3());
     Vector3 walker;
     int draws = 0;
     int stored = 0;
@@ -51,12 +50,12 @@ int LifeCreature::walk(float step, float bound, int count) {
 
 void LifeCreature::centreOnAverage() {
     Vector3 sum;
-    for (int i = 0; i < pointCount; ++i) {
-        sum += points[i];
+    for (const Vector3& point : points) {
+        sum += point;
     }
-    const Vector3 average = sum * (1.0f / static_cast<float>(pointCount));
-    for (int i = 0; i < pointCount; ++i) {
-        points[i] -= average;
+    const Vector3 average = sum * (1.0f / static_cast<float>(points.size()));
+    for (Vector3& point : points) {
+        point -= average;
     }
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <memory>
+#include <vector>
 
 #include "math/Vector3.h"
 
 // One creature of the life effect: it flies in from far away as a small cube along one curve
 // into the slab, and leaves it as a growing tangle of lines (its random-walk shape) along a
 // second curve.
-class LifeCreature {
-public:
+struct LifeCreature {
     // Where the creature is at the effect's progress and how it looks there.
     struct Pose {
         Vector3 position;
@@ -16,10 +15,6 @@ public:
         bool asLines = false;    // false: flying in as a cube
         float lineShare = 0.0f;  // 0 to 1 along the way out; the lines' alpha grows with its square
     };
-
-    LifeCreature() = default;
-    LifeCreature(const LifeCreature&) = delete;
-    LifeCreature& operator=(const LifeCreature&) = delete;
 
     // The shape: a walk of count steps of the given length inside the cube of +-bound, centred
     // on its own average point.
@@ -32,8 +27,7 @@ public:
     // False outside the creature's life (birth to death).
     bool place(float progress, Pose& pose) const;
 
-    int pointCount = 0;
-    std::unique_ptr<Vector3[]> points;
+    std::vector<Vector3> points;
     Vector3 start;
     Vector3 end;
     Vector3 middle;

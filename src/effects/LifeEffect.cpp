@@ -13,7 +13,6 @@
 #include "math/Matrix3.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
-#include "timeline/Random.h"
 #include "timeline/Timer.h"
 
 namespace {
@@ -23,16 +22,6 @@ constexpr const char* kPicture = "visual11";
 constexpr const char* kCreditsPicture = "credits";
 constexpr const TimelineEffect& kOnTimeline = timelineEffect("life");
 
-constexpr uint32_t kCreatureSeed = 16;
-constexpr uint32_t kBlockSeed = 165;
-constexpr float kWalkStep = 0.1f;
-constexpr float kWalkBound = 0.7f;
-constexpr float kPi = 3.141592f;
-constexpr float kSpinScale = 22.0f;
-constexpr float kLifeSpan = 0.5f;
-constexpr float kBlockHeight = 2.0f;
-
-constexpr float kTerrainHalfSide = 10.0f;
 constexpr float kTerrainByteScale = 1.0f / 256.0f;
 constexpr float kCreatureByteScale = 1.0f / 255.0f;
 
@@ -48,22 +37,6 @@ constexpr float kCreditsFullAlpha = 0.7f;
 const Vector3 kOrigin(0.0f, 0.0f, 0.0f);
 const Vector3 kCubeLight(2.0f, 1.0f, 0.0f);
 
-float draw() { return static_cast<float>(kovaroRand() % 10000) * 0.0001f; }
-
-// Three draws: the first becomes z, the second y, the third x.
-Vector3 drawVector() {
-    const float z = draw();
-    const float y = draw();
-    const float x = draw();
-    return Vector3(x, y, z);
-}
-
-Vector3 scaled(const Vector3& v, float sx, float sy, float sz) {
-    Matrix3 scale;
-    scale.setScale(sx, sy, sz);
-    return v * scale;
-}
-
 void placeCamera(float p) {
     glLoadIdentity();
     gluLookAt((1.0f - p) * 3.0f + 6.0f, (p * 5.0f + 1.0f) * p + 3.4f, p * 14.5f - 9.0f, 0.0, p * p * 3.0f,
@@ -78,38 +51,8 @@ LifeEffect::LifeEffect() {
     if (pixels == nullptr || effectPicturePixels(kEffectName, kCreditsPicture, 1) == nullptr) {
         return;
     }
-    creatureColour = std::make_unique<uint32_t[]>(creatureCount);
-    for (int i = 0; i < creatureCount; ++i) {
-        creatureColour[i] = packed::fromPixels(pixels, kCreatureColourOffset + i);
-    }
-    buildTerrain(pixels);
-    buildCreatures();
+    world_ = LifeWorld::build(pixels);
     markBuilt();
-}
-
-void LifeEffect::buildCreatures() {
-    creatures = std::make_unique<LifeCreature[]>(creatureCount);
-    kovaroSrand(kCreatureSeed);
-    const float birthStep = 1.0f / static_cast<float>(creatureCount);
-    for (int i = 0; i < creatureCount; ++i) {
-        LifeCreature& creature = creatures[i];
-        creature.randomWalk(kWalkStep, kWalkBound, kWalkLength);
-        const Vector3 a = drawVector();
-        creature.start = scaled(Vector3(a.x - 0.5f, a.y - 0.5f, a.z - 14.0f), 3.0f, 3.0f, 3.0f);
-        creature.startTangent = Vector3(0.0f, 0.0f, 3.0f);
-        const float heightDraw = draw();
-        const float sideDraw = draw();
-        creature.middle = Vector3(sideDraw - 0.5f, heightDraw + 1.8f - 0.5f, 0.0f);
-        creature.middleTangent = Vector3(0.0f, 0.0f, 1.0f);
-        const Vector3 b = drawVector();
-        creature.end = scaled(Vector3(b.x - 0.5f, b.y - 0.1f, b.z + 10.0f), 5.0f, 5.0f, 2.0f);
-        creature.spinStart = drawVector() * 2.0f * kPi * kSpinScale;
-        creature.spinEnd = drawVector() * 2.0f * kPi * kSpinScale;
-        creature.birth = static_cast<float>(i) * birthStep;
-        creature.death = creature.birth + kLifeSpan;
-        creature.growStart = 1.0f;
-        creature.growEnd = 0.0f;
-    }
 }
 
 float LifeEffect::terrainHeight(int row, int column) {
@@ -126,67 +69,17 @@ float LifeEffect::terrainHeight(int row, int column) {
     return (1.0f - d / radius) * hills;
 }
 
-void LifeEffect::buildTerrain(const uint8_t* pixels) {
-    vertices = std::make_unique<MeshVertex[]>(gridWidth * gridDepth);
-    const float stepX = 20.0f / static_cast<float>(gridWidth);
-    const float stepZ = 20.0f / static_cast<float>(gridDepth);
-    for (int i = 0; i < gridDepth; ++i) {
-        for (int j = 0; j < gridWidth; ++j) {
-            vertices[i * gridWidth + j].position =
-                Vector3(-kTerrainHalfSide + static_cast<float>(j) * stepX, terrainHeight(i, j),
-                        -kTerrainHalfSide + static_cast<float>(i) * stepZ);
-        }
-    }
-    raiseBlocks();
-    buildFaces(pixels);
-}
-
-void LifeEffect::raiseBlocks() {
-    kovaroSrand(kBlockSeed);
-    for (int n = 0; n < kBlockCount; ++n) {
-        const int c = kovaroRand() % (gridWidth - 2);
-        const int r = kovaroRand() % (gridDepth - 2);
-        // Blocks that meet or repeat add up.
-        vertices[r * gridWidth + c].position.y += kBlockHeight;
-        vertices[r * gridWidth + c + 1].position.y += kBlockHeight;
-        vertices[(r + 1) * gridWidth + c + 1].position.y += kBlockHeight;
-        vertices[(r + 1) * gridWidth + c].position.y += kBlockHeight;
-    }
-}
-
-void LifeEffect::buildFaces(const uint8_t* pixels) {
-    faces = std::make_unique<MeshFace[]>(kFaceCount);
-    TerrainGrid::triangulate(vertices.get(), gridWidth, gridDepth, faces.get());
-    faceShade = std::make_unique<float[]>(kFaceCount);
-    faceColour = std::make_unique<uint32_t[]>(kFaceCount);
-    for (int i = 0; i + 1 < gridDepth; ++i) {
-        for (int j = 0; j + 1 < gridWidth; ++j) {
-            const int q = TerrainGrid::cellIndex(i, j, gridWidth);
-            const uint32_t colour = packed::fromPixels(pixels, TerrainGrid::cellPixel(i, j));
-            faceColour[2 * q] = colour;
-            faceColour[2 * q + 1] = colour;
-        }
-    }
-    const float rimDistance = std::sqrt(200.0f);
-    const Vector3 shadeLight(1.0f, 3.0f, 2.0f);
-    for (int f = 0; f < kFaceCount; ++f) {
-        const float rim = TerrainGrid::shadeFace(faces[f], rimDistance);
-        faceShade[f] = (shadeLight.dot(faces[f].normal) * 0.4f + 0.2f) * rim;
-    }
-}
-
-void LifeEffect::update() { time = gTimer->demoTime(); }
+void LifeEffect::update() { time_ = gTimer->demoTime(); }
 
 void LifeEffect::render() {
-    const float progress = effectProgress(time, start, end);
+    if (!isBuilt()) {
+        return;
+    }
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
     drawCredits(progress);
-}
-
-const Vector3& LifeEffect::vertexPosition(int row, int column) const {
-    return vertices[row * gridWidth + column].position;
 }
 
 float LifeEffect::creditsAlpha(float p) {
@@ -210,19 +103,11 @@ bool LifeEffect::insideSlab(const Vector3& v) {
 }
 
 void LifeEffect::drawScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
     drawTerrainLayer(progress, fade);
     drawCreatureLayer(progress, fade);
 }
 
-void LifeEffect::drawCaptureScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
-    drawCreatureLayer(progress, fade);
-}
+void LifeEffect::drawCaptureScene(float progress, float fade) { drawCreatureLayer(progress, fade); }
 
 void LifeEffect::drawTerrainLayer(float p, float fade) const {
     glLoadIdentity();
@@ -234,9 +119,9 @@ void LifeEffect::drawTerrainLayer(float p, float fade) const {
 
     glBegin(GL_TRIANGLES);
     for (int f = 0; f < kFaceCount; ++f) {
-        const MeshFace& triangle = faces[f];
-        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * faceShade[f] * fade;
-        const uint32_t colour = faceColour[f];
+        const MeshFace& triangle = world_.faces[f];
+        const float value = (triangle.normal.dot(light) * 0.7f + 0.2f) * world_.faceShade[f] * fade;
+        const uint32_t colour = world_.faceColour[f];
         glColor3f(value * packed::red(colour) * kTerrainByteScale,
                   value * packed::green(colour) * kTerrainByteScale,
                   value * packed::blue(colour) * kTerrainByteScale);
@@ -256,8 +141,8 @@ void LifeEffect::drawCreatureLayer(float p, float fade) const {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     drawShadedSlab(kOrigin, kOrigin, kSlabUnit, 0.5f, 3.0f, 0.2f, 0.2f, 0.2f, fade);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    for (int i = 0; i < creatureCount; ++i) {
-        drawCreature(creatures[i], p, fade, creatureColour[i]);
+    for (int i = 0; i < kCreatureCount; ++i) {
+        drawCreature(world_.creatures[i], p, fade, world_.creatureColour[i]);
     }
 }
 
@@ -287,8 +172,8 @@ void LifeEffect::drawCreature(const LifeCreature& creature, float p, float fade,
     glColor4f(red * 0.8f + 0.25f, green * 0.8f + 0.25f, blue * 0.8f + 0.25f,
               pose.lineShare * pose.lineShare * fade * 0.6f);
     glBegin(GL_LINE_STRIP);
-    for (int k = 0; k < creature.pointCount; ++k) {
-        const Vector3 v = pose.position + (creature.points[k] * rotation) * pose.scale;
+    for (const Vector3& point : creature.points) {
+        const Vector3 v = pose.position + (point * rotation) * pose.scale;
         if (!insideSlab(v)) {
             glVertex3f(v.x, v.y, v.z);
         }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "effects/LifeCreature.h"
+#include "effects/LifeWorld.h"
 #include "effects/PostProcessing.h"
 #include "effects/TerrainGrid.h"
-#include "math/Mesh.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
 
@@ -37,13 +36,6 @@ public:
     // The credits picture at the lower right, drawn over the finished frame.
     void drawCredits(float progress) const;
 
-    const LifeCreature& creature(int index) const { return creatures[index]; }
-    uint32_t creatureColourAt(int index) const { return creatureColour[index]; }
-    const Vector3& vertexPosition(int row, int column) const;
-    const MeshFace& face(int index) const { return faces[index]; }
-    float faceShadeAt(int index) const { return faceShade[index]; }
-    uint32_t faceColourAt(int index) const { return faceColour[index]; }
-
     // Height of terrain vertex (row, column) before the blocks are raised.
     static float terrainHeight(int row, int column);
     // Opacity of the credits picture at a progress: off, a ramp up to 0.7, a ramp down, off.
@@ -51,24 +43,11 @@ public:
     // True strictly inside the slab's box; line vertices there are left out.
     static bool insideSlab(const Vector3& v);
 
-    float time = 0.0f;
-
 private:
-    void buildCreatures();
-    void buildTerrain(const uint8_t* pixels);
-    void raiseBlocks();
-    void buildFaces(const uint8_t* pixels);
     void drawTerrainLayer(float progress, float fade) const;
     void drawCreatureLayer(float progress, float fade) const;
     void drawCreature(const LifeCreature& creature, float progress, float fade, uint32_t colour) const;
 
-    int creatureCount = kCreatureCount;
-    std::unique_ptr<LifeCreature[]> creatures;
-    std::unique_ptr<uint32_t[]> creatureColour;
-    int gridWidth = kGridWidth;
-    int gridDepth = kGridDepth;
-    std::unique_ptr<MeshVertex[]> vertices;
-    std::unique_ptr<MeshFace[]> faces;
-    std::unique_ptr<float[]> faceShade;
-    std::unique_ptr<uint32_t[]> faceColour;
+    LifeWorld world_;
+    float time_ = 0.0f;
 };

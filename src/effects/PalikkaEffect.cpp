@@ -45,42 +45,42 @@ PalikkaEffect::PalikkaEffect() {
     }
     buildTables();
     buildRowHeights();
-    pixels.assign(tunnel, tunnel + kPictureBytes);
+    pixels_.assign(tunnel, tunnel + kPictureBytes);
     markBuilt();
 }
 
 void PalikkaEffect::buildTables() {
-    distances.resize(static_cast<size_t>(kColumns) * kRows);
-    angles.resize(static_cast<size_t>(kColumns) * kRows);
+    distances_.resize(static_cast<size_t>(kColumns) * kRows);
+    angles_.resize(static_cast<size_t>(kColumns) * kRows);
     size_t i = 0;
     for (int y = -kRows / 2; y < kRows / 2; ++y) {
         for (int x = -kColumns / 2; x < kColumns / 2; ++x, ++i) {
             const double a = std::atan2(static_cast<double>(y), static_cast<double>(x));
-            angles[i] = trunc32(a * kAngleScale);
+            angles_[i] = trunc32(a * kAngleScale);
             // The centre column has no distance of its own; it takes its right neighbour's below.
-            distances[i] = x == 0 ? 0 : trunc32(std::cos(a) * kTunnelRadius / x * kDistanceScale);
+            distances_[i] = x == 0 ? 0 : trunc32(std::cos(a) * kTunnelRadius / x * kDistanceScale);
         }
     }
     for (int row = 0; row < kRows; ++row) {
-        distances[cellIndex(row, kColumns / 2)] = distances[cellIndex(row, kColumns / 2 + 1)];
+        distances_[cellIndex(row, kColumns / 2)] = distances_[cellIndex(row, kColumns / 2 + 1)];
     }
 }
 
 void PalikkaEffect::buildRowHeights() {
     float rowY = kWallBottom;
-    for (float& height : rowYs) {
+    for (float& height : rowYs_) {
         height = rowY;
         rowY = static_cast<float>(rowY + kRowStep);
     }
 }
 
-void PalikkaEffect::update() { time = gTimer->demoTime(); }
+void PalikkaEffect::update() { time_ = gTimer->demoTime(); }
 
 void PalikkaEffect::render() {
     if (!isBuilt()) {
         return;
     }
-    const float progress = effectProgress(time, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     drawScene(progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
@@ -91,8 +91,8 @@ PalikkaEffect::Scroll PalikkaEffect::scrollAt(float progress) {
 }
 
 PalikkaEffect::TexelCoordinates PalikkaEffect::texelAt(size_t cell, const Scroll& scroll) const {
-    const int32_t d = distances[cell];
-    const int32_t t = angles[cell];
+    const int32_t d = distances_[cell];
+    const int32_t t = angles_[cell];
     const int u = ((d - scroll.depth) >> 1) & 255;
     const int32_t k = trunc32(std::sin(d * 0.001 + scroll.wave) * -65535.0);
     const int v = ((t - k - scroll.twist) >> 9) & 255;
@@ -144,13 +144,13 @@ void PalikkaEffect::drawWall(float progress, float fade) const {
 
     size_t cell = 0;
     for (int r = 0; r < kRows; ++r) {
-        const float rowY = rowYs[static_cast<size_t>(r)];
+        const float rowY = rowYs_[static_cast<size_t>(r)];
         float colX = kWallLeft;
         for (int c = 0; c < kColumns; ++c, ++cell) {
             const TexelCoordinates texel = texelAt(cell, scroll);
-            const uint8_t* const rgb = &pixels[static_cast<size_t>(texel.v * 256 + texel.u) * 4];
+            const uint8_t* const rgb = &pixels_[static_cast<size_t>(texel.v * 256 + texel.u) * 4];
             // Deep cells darken past zero: GL clamps their negative colour to black.
-            const double w = 1.0 - distances[cell] * kDepthDarkening;
+            const double w = 1.0 - distances_[cell] * kDepthDarkening;
             const float red = static_cast<float>(rgb[0] * kByteToUnit * w);
             const float green = static_cast<float>(rgb[1] * kByteToUnit * w);
             const float blue = static_cast<float>(rgb[2] * kByteToUnit * w);

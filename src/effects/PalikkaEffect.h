@@ -29,14 +29,12 @@ public:
     void update() override;
     void render() override;
 
-    int32_t getDistance(int row, int column) const { return distances[cellIndex(row, column)]; }
-    int32_t getAngle(int row, int column) const { return angles[cellIndex(row, column)]; }
+    int32_t getDistance(int row, int column) const { return distances_[cellIndex(row, column)]; }
+    int32_t getAngle(int row, int column) const { return angles_[cellIndex(row, column)]; }
     // Height of a row of the wall in its own plane, row 0 at the bottom.
-    float getRowY(int row) const { return rowYs[static_cast<std::size_t>(row)]; }
-    const std::vector<uint8_t>& getPixels() const { return pixels; }
+    float getRowY(int row) const { return rowYs_[static_cast<std::size_t>(row)]; }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
     TexelCoordinates texelAt(int row, int column, float progress) const;
-
-    float time = 0.0f;
 
 private:
     // The frame constants of the tunnel mapping.
@@ -57,8 +55,9 @@ private:
     void drawBackdrop(float progress, float fade) const;
     void drawWall(float progress, float fade) const;
 
-    std::vector<int32_t> distances;
-    std::vector<int32_t> angles;
-    std::array<float, kRows> rowYs{};
-    std::vector<uint8_t> pixels;
+    std::vector<int32_t> distances_;
+    std::vector<int32_t> angles_;
+    std::array<float, kRows> rowYs_{};
+    std::vector<uint8_t> pixels_;
+    float time_ = 0.0f;
 };

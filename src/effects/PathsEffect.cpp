@@ -8,8 +8,6 @@
 #include "effects/EffectTimeline.h"
 #include "effects/PackedColour.h"
 #include "gl/GLState.h"
-#include "math/HermiteCurve.h"
-#include "timeline/Random.h"
 #include "timeline/Timer.h"
 
 namespace {
@@ -18,41 +16,12 @@ constexpr const char* kEffectName = "PathsEffect";
 constexpr const char* kPicture = "visual11";
 constexpr const TimelineEffect& kOnTimeline = timelineEffect("paths");
 
-constexpr uint32_t kKnotSeed = 16099841;
-constexpr float kFullTurn = 6.283058f;
-constexpr float kTangentLength = 0.12f;
-constexpr float kSpinRate = 2.0f;
-constexpr float kTangentTurn = 0.6f;
 constexpr float kByteToUnit = 1.0f / 255.0f;
 
 constexpr float kCubeMinShade = 0.8f;
 constexpr float kCubeMaxShade = 2.0f;
 constexpr float kCentreMinShade = 0.2f;
 constexpr float kCentreMaxShade = 0.4f;
-
-float draw() { return static_cast<float>(kovaroRand() % 1000) * 0.001f; }
-
-// Three draws: the first becomes z, the second y, the third x.
-Vector3 drawVector() {
-    const float z = draw();
-    const float y = draw();
-    const float x = draw();
-    return Vector3(x, y, z);
-}
-
-Vector3 drawPosition() {
-    const Vector3 fractions = drawVector();
-    return Vector3((fractions.x - 0.5f) * 2.0f, (fractions.y - 0.5f) * 2.0f, (fractions.z - 0.5f) * 2.0f);
-}
-
-Vector3 drawAngles() { return drawVector() * kFullTurn; }
-
-Matrix3 tangentTurn(const Vector3& spin, float progress) {
-    Matrix3 turn;
-    turn.setRotation(progress * spin.x * kTangentTurn, progress * spin.y * kTangentTurn,
-                     progress * spin.z * kTangentTurn);
-    return turn;
-}
 
 }  // namespace
 
@@ -61,33 +30,18 @@ PathsEffect::PathsEffect() {
     if (pixels == nullptr) {
         return;
     }
-    samples = std::make_unique<Vector3[]>(kSampleCapacity);
-    sampleColour = std::make_unique<uint32_t[]>(kSampleCapacity);
-    for (int i = 0; i < kSampleCapacity; ++i) {
-        sampleColour[i] = packed::fromPixels(pixels, kColourOffset + i);
-    }
-    buildKnots();
+    samples_.resize(kSampleCapacity);
+    ribbon_ = PathsRibbon::build(pixels);
     markBuilt();
 }
 
-void PathsEffect::buildKnots() {
-    knots = std::make_unique<PathKnot[]>(knotCount);
-    kovaroSrand(kKnotSeed);
-    for (int k = 0; k < knotCount; ++k) {
-        PathKnot& knot = knots[k];
-        knot.position = drawPosition();
-        // Two more angle triples that the curve does not use; they still advance the generator.
-        drawAngles();
-        drawAngles();
-        knot.tangent = drawAngles() * kTangentLength;
-        knot.tangentSpin = drawAngles() * kSpinRate;
-    }
-}
-
-void PathsEffect::update() { time = gTimer->demoTime(); }
+void PathsEffect::update() { time_ = gTimer->demoTime(); }
 
 void PathsEffect::render() {
-    const float progress = effectProgress(time, start, end);
+    if (!isBuilt()) {
+        return;
+    }
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
@@ -103,35 +57,10 @@ float PathsEffect::cubeHalfSize(int index, float progress) {
     return std::cos(0.57f * static_cast<float>(index) + 36.0f * progress) * 0.007f + 0.02f;
 }
 
-int PathsEffect::sampleCurve(float progress) {
-    const Matrix3 whole = tumble(progress);
-    const float step = 1.0f / static_cast<float>(samplesPerSegment);
-    HermiteCurve curve;
-    int written = 0;
-    for (int i = 0; i + 1 < knotCount; ++i) {
-        const PathKnot& from = knots[i];
-        const PathKnot& to = knots[i + 1];
-        curve.set(from.position, from.tangent * tangentTurn(from.tangentSpin, progress),
-                  to.tangent * tangentTurn(to.tangentSpin, progress), to.position);
-        float u = 0.0f;
-        do {
-            if (written < kSampleCapacity) {
-                samples[written] = curve.evaluate(u) * whole;
-            }
-            ++written;
-            u += step;
-        } while (u < 1.0f);
-    }
-    return written;
-}
-
 void PathsEffect::drawScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -2.5f);
-    sampleCurve(progress);
+    ribbon_.sampleCurve(progress, samples_);
 
     GLState::enable(GLState::DEPTH_MASK);
     GLState::enable(GLState::DEPTH_TESTING);
@@ -152,8 +81,8 @@ void PathsEffect::drawTinyCubes(const Vector3& light, float p, float fade, Matri
     for (int k = 0; k < kCubeCount; ++k) {
         const float fk = static_cast<float>(k);
         lastRotation.setRotation(15.0f * p + 0.2f * fk, 12.0f * p - 0.03f * fk, 11.0f * p);
-        const uint32_t colour = sampleColour[k];
-        drawShadedCube(samples[k], light, lastRotation, cubeHalfSize(k, p), kCubeMinShade, kCubeMaxShade,
+        const uint32_t colour = ribbon_.sampleColour[k];
+        drawShadedCube(samples_[k], light, lastRotation, cubeHalfSize(k, p), kCubeMinShade, kCubeMaxShade,
                        packed::red(colour) * kByteToUnit, packed::green(colour) * kByteToUnit,
                        packed::blue(colour) * kByteToUnit, fade);
     }

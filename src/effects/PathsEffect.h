@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
-#include "effects/PathKnot.h"
+#include "effects/PathsRibbon.h"
 #include "effects/PostProcessing.h"
 #include "math/Matrix3.h"
 #include "math/Vector3.h"
@@ -31,24 +31,15 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    const PathKnot& knot(int index) const { return knots[index]; }
-    uint32_t sampleColourAt(int index) const { return sampleColour[index]; }
-    // Rewrites the samples for a progress; returns how many were written.
-    int sampleCurve(float progress);
-    const Vector3& sample(int index) const { return samples[index]; }
     static float cubeHalfSize(int index, float progress);
     static Matrix3 tumble(float progress);
 
-    float time = 0.0f;
-
 private:
-    void buildKnots();
     void drawTinyCubes(const Vector3& light, float progress, float fade, Matrix3& lastRotation) const;
     void drawCentreCubes(const Vector3& light, const Matrix3& rotation, float progress, float fade) const;
 
-    int knotCount = kKnotCount;
-    int samplesPerSegment = kSamplesPerSegment;
-    std::unique_ptr<PathKnot[]> knots;
-    std::unique_ptr<Vector3[]> samples;
-    std::unique_ptr<uint32_t[]> sampleColour;
+    PathsRibbon ribbon_;
+    // The curve's points of the frame being drawn, rewritten every frame.
+    std::vector<Vector3> samples_;
+    float time_ = 0.0f;
 };

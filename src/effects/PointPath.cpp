@@ -4,16 +4,16 @@
 
 #include "math/HermiteCurve.h"
 
-void PointPath::addPoint(const Vector3& point) { points.push_back(point); }
+void PointPath::addPoint(const Vector3& point) { points_.push_back(point); }
 
 const Vector3& PointPath::pointAfter(int steps) const {
     const int last = getPointCount() - 1;
     const int index = steps < 0 ? 0 : (steps > last ? last : steps);
-    return points[static_cast<size_t>(index)];
+    return points_[static_cast<size_t>(index)];
 }
 
 Vector3 PointPath::evaluate(float t) const {
-    if (points.empty()) {
+    if (points_.empty()) {
         return Vector3();
     }
     const float scaled = static_cast<float>(getPointCount() - 1) * t;

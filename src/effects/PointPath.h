@@ -15,13 +15,13 @@ public:
     // extrapolates. An empty path gives (0, 0, 0).
     Vector3 evaluate(float t) const;
 
-    int getPointCount() const { return static_cast<int>(points.size()); }
-    const Vector3& getPoint(int index) const { return points[static_cast<size_t>(index)]; }
-    void reserve(int count) { points.reserve(static_cast<size_t>(count)); }
+    int getPointCount() const { return static_cast<int>(points_.size()); }
+    const Vector3& getPoint(int index) const { return points_[static_cast<size_t>(index)]; }
+    void reserve(int count) { points_.reserve(static_cast<size_t>(count)); }
 
 private:
     // The point index steps from the first point, stopping at the last.
     const Vector3& pointAfter(int steps) const;
 
-    std::vector<Vector3> points;
+    std::vector<Vector3> points_;
 };

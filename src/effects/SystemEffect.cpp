@@ -8,7 +8,6 @@
 #include "effects/EffectTimeline.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
-#include "timeline/Random.h"
 #include "timeline/Timer.h"
 
 namespace {
@@ -16,21 +15,11 @@ namespace {
 constexpr const char* kName = "SystemEffect";
 constexpr const char* kColourPicture = "visual11";
 constexpr const TimelineEffect& kOnTimeline = timelineEffect("system");
-constexpr uint32_t kWalkSeed = 6;
 constexpr float kByteToUnit = 0.003921569f;
 constexpr float kPathWidth = 3.0f;
 constexpr float kPathAlpha = 0.3f;
 
 const Vector3 kLight(1.0f, -1.0f, -2.0f);
-
-// The six steps a walk can take, chosen by rand() mod 6.
-const Vector3 kSteps[6] = {
-    Vector3(SystemEffect::kStep, 0.0f, 0.0f), Vector3(-SystemEffect::kStep, 0.0f, 0.0f),
-    Vector3(0.0f, SystemEffect::kStep, 0.0f), Vector3(0.0f, -SystemEffect::kStep, 0.0f),
-    Vector3(0.0f, 0.0f, SystemEffect::kStep), Vector3(0.0f, 0.0f, -SystemEffect::kStep),
-};
-
-bool outsideBounds(float value) { return value < -SystemEffect::kBound || value > SystemEffect::kBound; }
 
 float channel(uint32_t packed, int shift) { return static_cast<float>((packed >> shift) & 0xffu); }
 
@@ -42,39 +31,17 @@ SystemEffect::SystemEffect() {
     if (picture == nullptr) {
         return;
     }
-    buildWalk();
-    pointColours.resize(kPointCount);
-    for (int i = 0; i < kPointCount; ++i) {
-        const uint8_t* const pixel = picture + static_cast<size_t>(kFirstColourPixel + i) * 4;
-        pointColours[static_cast<size_t>(i)] = static_cast<uint32_t>(pixel[0]) |
-                                               static_cast<uint32_t>(pixel[1]) << 8 |
-                                               static_cast<uint32_t>(pixel[2]) << 16;
-    }
+    walk_ = SystemWalk::build(picture);
     markBuilt();
 }
 
-void SystemEffect::buildWalk() {
-    kovaroSrand(kWalkSeed);
-    points.reserve(kPointCount);
-    Vector3 walker;
-    while (static_cast<int>(points.size()) < kPointCount) {
-        const Vector3 candidate = walker + kSteps[kovaroRand() % 6];
-        // A step out of the cube is drawn again, not clamped.
-        if (outsideBounds(candidate.x) || outsideBounds(candidate.y) || outsideBounds(candidate.z)) {
-            continue;
-        }
-        walker = candidate;
-        points.push_back(walker);
-    }
-}
-
-void SystemEffect::update() { time = gTimer->demoTime(); }
+void SystemEffect::update() { time_ = gTimer->demoTime(); }
 
 void SystemEffect::render() {
     if (!isBuilt()) {
         return;
     }
-    const float progress = effectProgress(time, start, end);
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
@@ -94,11 +61,11 @@ void SystemEffect::drawScene(float progress, float fade) {
     // Opaque: the glow's restore and the word both leave Blending off.
     for (int i = 0; i < kPointCount; ++i) {
         const float fi = static_cast<float>(i);
-        const uint32_t colour = pointColours[static_cast<size_t>(i)];
+        const uint32_t colour = walk_.pointColours[static_cast<size_t>(i)];
         Matrix3 tumble;
         tumble.setRotation(0.4f * fi + 7.0f * progress, 0.2f * fi + 6.0f * progress, -12.0f * progress);
         const float halfSize = std::cos(0.07f * fi + 26.0f * progress) * 0.02f + 0.04f;
-        drawShadedCube(points[static_cast<size_t>(i)], kLight, tumble, halfSize, 0.5f, 1.3f,
+        drawShadedCube(walk_.points[static_cast<size_t>(i)], kLight, tumble, halfSize, 0.5f, 1.3f,
                        channel(colour, 0) * kByteToUnit, channel(colour, 8) * kByteToUnit,
                        channel(colour, 16) * kByteToUnit, fade);
     }
@@ -107,7 +74,7 @@ void SystemEffect::drawScene(float progress, float fade) {
     glLineWidth(kPathWidth);
     glBegin(GL_LINE_STRIP);
     glColor4f(1.0f, 1.0f, 1.0f, kPathAlpha * fade);
-    for (const Vector3& point : points) {
+    for (const Vector3& point : walk_.points) {
         glVertex3fv(&point.x);
     }
     glEnd();

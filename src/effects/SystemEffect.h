@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "effects/PostProcessing.h"
+#include "effects/SystemWalk.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
 
@@ -25,14 +25,7 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    const Vector3& getPoint(int index) const { return points[static_cast<size_t>(index)]; }
-    uint32_t getPointColour(int index) const { return pointColours[static_cast<size_t>(index)]; }
-
-    float time = 0.0f;
-
 private:
-    void buildWalk();
-
-    std::vector<Vector3> points;
-    std::vector<uint32_t> pointColours;
+    SystemWalk walk_;
+    float time_ = 0.0f;
 };

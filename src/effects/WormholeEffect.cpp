@@ -8,7 +8,6 @@
 #include "effects/EffectTimeline.h"
 #include "effects/PackedColour.h"
 #include "gl/GLState.h"
-#include "timeline/Random.h"
 #include "timeline/Timer.h"
 
 namespace {
@@ -17,11 +16,6 @@ constexpr const char* kEffectName = "WormholeEffect";
 constexpr const char* kPicture = "visual11";
 constexpr const TimelineEffect& kOnTimeline = timelineEffect("wormhole");
 
-constexpr float kFunnelScale = 8.4f;
-// The throat itself would be infinitely deep; this puts it far behind the far plane.
-constexpr float kThroatDepth = 100000000.0f;
-constexpr uint32_t kParticleSeed = 17;
-constexpr float kParticleSpread = 3.7f;
 constexpr int kParticleColourOffset = 26197;
 constexpr float kByteToUnit = 0.003921569f;
 
@@ -36,74 +30,20 @@ WormholeEffect::WormholeEffect() {
     if (pixels == nullptr) {
         return;
     }
-    copyPicture(pixels);
-    buildGrid();
-    buildParticles();
+    funnel_ = WormholeFunnel::build(pixels);
     markBuilt();
 }
 
-void WormholeEffect::copyPicture(const uint8_t* pixels) {
-    pictureCopy = std::make_unique<uint32_t[]>(kPicturePixels);
-    for (int i = 0; i < kPicturePixels; ++i) {
-        pictureCopy[i] = packed::fromPixels(pixels, i);
-    }
-}
-
-void WormholeEffect::buildGrid() {
-    vertices = std::make_unique<MeshVertex[]>(gridWidth * gridHeight);
-    const float width = static_cast<float>(gridWidth);
-    const float height = static_cast<float>(gridHeight);
-    float y = -1.0f;
-    float v = 0.0f;
-    for (int row = 0; row < gridHeight; ++row) {
-        const int i = row - gridHeight / 2;
-        float x = -1.0f;
-        float u = 0.0f;
-        for (int column = 0; column < gridWidth; ++column) {
-            const int j = column - gridWidth / 2;
-            const float d = std::sqrt(static_cast<float>(i * i + j * j));
-            const float z = d != 0.0f ? kFunnelScale / (d * d) * kFunnelScale : kThroatDepth;
-            MeshVertex& vertex = vertices[row * gridWidth + column];
-            vertex.position = Vector3(x, y, z);
-            vertex.u = u;
-            vertex.v = v;
-            u += 1.0f / width;
-            x += 2.0f / width;
-        }
-        y += 2.0f / height;
-        v += 1.0f / width;
-    }
-}
-
-void WormholeEffect::buildParticles() {
-    particles = std::make_unique<Vector3[]>(particleCount);
-    kovaroSrand(kParticleSeed);
-    for (int n = 0; n < particleCount; ++n) {
-        const float a = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
-        const float b = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
-        const float c = static_cast<float>(kovaroRand() % 10000) * 0.0001f;
-        particles[n] =
-            Vector3((c - 0.5f) * kParticleSpread, (b - 0.5f) * kParticleSpread, (a - 0.6f) * kParticleSpread);
-    }
-}
-
-void WormholeEffect::update() { time = gTimer->demoTime(); }
+void WormholeEffect::update() { time_ = gTimer->demoTime(); }
 
 void WormholeEffect::render() {
-    const float progress = effectProgress(time, start, end);
+    if (!isBuilt()) {
+        return;
+    }
+    const float progress = effectProgress(time_, start(), end());
     const float fade = effectFade(progress, kOnTimeline.fade);
     renderWithGlow(*kOnTimeline.glow, *this, progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
-}
-
-const MeshVertex& WormholeEffect::gridPoint(int row, int column) const {
-    return vertices[row * gridWidth + column];
-}
-
-int WormholeEffect::gridColourIndex(int row, int column, float progress) const {
-    const MeshVertex& point = gridPoint(row, column);
-    const int sliding = static_cast<int>((3.0f * progress + point.u) * 256.0f) % 256;
-    return sliding + static_cast<int>(point.v * 65536.0f);
 }
 
 float WormholeEffect::gridCubeHalfSize(int row, int column, float progress) {
@@ -117,9 +57,6 @@ float WormholeEffect::particleHalfSize(int index) {
 }
 
 void WormholeEffect::drawScene(float progress, float fade) {
-    if (!isBuilt()) {
-        return;
-    }
     const float p = progress;
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, 2.0f * p - 4.0f);
@@ -144,12 +81,12 @@ void WormholeEffect::drawScene(float progress, float fade) {
 
 void WormholeEffect::drawGridCubes(const Vector3& light, float p, float fade) const {
     Matrix3 rotation;
-    for (int row = 0; row < gridWidth; ++row) {
-        for (int column = 0; column < gridWidth; ++column) {
+    for (int row = 0; row < kGridWidth; ++row) {
+        for (int column = 0; column < kGridWidth; ++column) {
             rotation.setRotation(1.4f * static_cast<float>(column) + 6.0f * p,
                                  1.2f * static_cast<float>(row) + 11.0f * p, 4.0f * p);
-            const Vector3& centre = gridPoint(row, column).position;
-            const uint32_t colour = pictureCopy[gridColourIndex(row, column, p)];
+            const Vector3& centre = funnel_.gridPoint(row, column).position;
+            const uint32_t colour = funnel_.pictureCopy[funnel_.gridColourIndex(row, column, p)];
             // Darker towards the throat; the cubes next to it turn black.
             const float depthShade = 2.4f - 2.0f * centre.z;
             drawShadedCube(centre, light, rotation, gridCubeHalfSize(row, column, p), kGridMinShade,
@@ -188,12 +125,12 @@ void WormholeEffect::drawRays(float p, float fade) const {
 
 void WormholeEffect::drawParticles(const Vector3& light, float p, float fade) const {
     Matrix3 rotation;
-    for (int n = 0; n < particleCount; ++n) {
+    for (int n = 0; n < kParticleCount; ++n) {
         const float fn = static_cast<float>(n);
-        const uint32_t colour = pictureCopy[kParticleColourOffset + n];
+        const uint32_t colour = funnel_.pictureCopy[kParticleColourOffset + n];
         rotation.setRotation(4.0f * (fn + p), fn + 7.0f * p, 11.0f * p);
-        drawShadedCube(particles[n], light, rotation, particleHalfSize(n), kParticleMinShade, kMaxShade,
-                       packed::red(colour) * kByteToUnit, packed::green(colour) * kByteToUnit,
+        drawShadedCube(funnel_.particles[n], light, rotation, particleHalfSize(n), kParticleMinShade,
+                       kMaxShade, packed::red(colour) * kByteToUnit, packed::green(colour) * kByteToUnit,
                        packed::blue(colour) * kByteToUnit, fade);
     }
 }

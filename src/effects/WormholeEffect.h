@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "effects/PostProcessing.h"
-#include "math/Mesh.h"
+#include "effects/WormholeFunnel.h"
 #include "math/Vector3.h"
 #include "timeline/Effect.h"
 
@@ -29,29 +28,14 @@ public:
 
     void drawScene(float progress, float fade) override;
 
-    // Grid point (row, column).
-    const MeshVertex& gridPoint(int row, int column) const;
-    const Vector3& particle(int index) const { return particles[index]; }
-    uint32_t pictureColour(int index) const { return pictureCopy[index]; }
-    // Index into the picture copy of the colour grid point (row, column) shows at a progress.
-    int gridColourIndex(int row, int column, float progress) const;
     static float gridCubeHalfSize(int row, int column, float progress);
     static float particleHalfSize(int index);
 
-    float time = 0.0f;
-
 private:
-    void copyPicture(const uint8_t* pixels);
-    void buildGrid();
-    void buildParticles();
     void drawGridCubes(const Vector3& light, float progress, float fade) const;
     void drawRays(float progress, float fade) const;
     void drawParticles(const Vector3& light, float progress, float fade) const;
 
-    std::unique_ptr<uint32_t[]> pictureCopy;
-    std::unique_ptr<MeshVertex[]> vertices;
-    int particleCount = kParticleCount;
-    std::unique_ptr<Vector3[]> particles;
-    int gridWidth = kGridWidth;
-    int gridHeight = kGridHeight;
+    WormholeFunnel funnel_;
+    float time_ = 0.0f;
 };

@@ -33,20 +33,20 @@ bool Font::build(unsigned newGlyphWidth, unsigned newGlyphHeight, TextureManager
     if (cellsAcross == 0 || cellsDown == 0) {
         return false;
     }
-    texture = found;
-    glyphWidth = newGlyphWidth;
-    glyphHeight = newGlyphHeight;
-    cellWidth = 1.0f / static_cast<float>(cellsAcross);
-    cellHeight = 1.0f / static_cast<float>(cellsDown);
+    texture_ = found;
+    glyphWidth_ = newGlyphWidth;
+    glyphHeight_ = newGlyphHeight;
+    cellWidth_ = 1.0f / static_cast<float>(cellsAcross);
+    cellHeight_ = 1.0f / static_cast<float>(cellsDown);
 
     float u = 0.0f;
     float v = 0.0f;
-    for (Glyph& glyph : glyphs) {
-        glyph = {u, v, u + cellWidth, v + cellHeight};
-        u += cellWidth;
+    for (Glyph& glyph : glyphs_) {
+        glyph = {u, v, u + cellWidth_, v + cellHeight_};
+        u += cellWidth_;
         if (u >= 1.0f) {
             u = 0.0f;
-            v += cellHeight;
+            v += cellHeight_;
         }
     }
     return true;
@@ -66,7 +66,7 @@ bool Font::print(float left, float top, float alpha, float size, const char* for
     }
 
     gView.beginOverlay();
-    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->getTextureId() : 0);
+    glBindTexture(GL_TEXTURE_2D, texture_ != nullptr ? texture_->getTextureId() : 0);
     GLState::enable(GLState::TEXTURES);
     GLState::enable(GLState::BLENDING);
     GLState::disable(GLState::DEPTH_TESTING);
@@ -90,7 +90,7 @@ void Font::drawText(const char* text, float left, float top, float size) const {
     for (const char* c = text; *c != '\0'; ++c) {
         const int glyphIndex = static_cast<unsigned char>(*c) - kFirstCharacter;
         if (*c != kSpace && glyphIndex >= 0 && glyphIndex < kGlyphCount) {
-            const Glyph& glyph = glyphs[glyphIndex];
+            const Glyph& glyph = glyphs_[glyphIndex];
             glBegin(GL_QUADS);
             glTexCoord2f(glyph.uMin, glyph.vMin);
             glVertex3f(x, top, 0.0f);

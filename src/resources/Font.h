@@ -35,20 +35,20 @@ public:
     bool print(float left, float top, float alpha, float size, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
 
-    const Glyph& getGlyph(int index) const { return glyphs[index]; }
-    float getCellWidth() const { return cellWidth; }
-    float getCellHeight() const { return cellHeight; }
-    const Texture* getTexture() const { return texture; }
+    const Glyph& getGlyph(int index) const { return glyphs_[index]; }
+    float getCellWidth() const { return cellWidth_; }
+    float getCellHeight() const { return cellHeight_; }
+    const Texture* getTexture() const { return texture_; }
 
 private:
     void drawText(const char* text, float left, float top, float size) const;
 
-    Texture* texture = nullptr;
-    unsigned glyphWidth = 0;
-    unsigned glyphHeight = 0;
-    float cellWidth = 0.0f;
-    float cellHeight = 0.0f;
-    Glyph glyphs[kGlyphCount] = {};
+    Texture* texture_ = nullptr;
+    unsigned glyphWidth_ = 0;
+    unsigned glyphHeight_ = 0;
+    float cellWidth_ = 0.0f;
+    float cellHeight_ = 0.0f;
+    Glyph glyphs_[kGlyphCount] = {};
 };
 
 extern Font gFont;

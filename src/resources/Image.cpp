@@ -47,22 +47,22 @@ unsigned readLittleEndian16(const std::uint8_t* bytes) {
 class OpenFile {
 public:
     explicit OpenFile(const char* path)
-        : file(openPlainFile(path, byteCount)) {}
+        : file_(openPlainFile(path, byteCount_)) {}
     ~OpenFile() {
-        if (file != nullptr) {
-            std::fclose(file);
+        if (file_ != nullptr) {
+            std::fclose(file_);
         }
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    bool isOpen() const { return file != nullptr; }
-    std::FILE* get() const { return file; }
+    bool isOpen() const { return file_ != nullptr; }
+    std::FILE* get() const { return file_; }
     bool read(void* destination, std::size_t size) const {
-        return std::fread(destination, 1, size, file) == size;
+        return std::fread(destination, 1, size, file_) == size;
     }
     // The size in bytes when it was opened.
-    std::uint64_t size() const { return byteCount; }
+    std::uint64_t size() const { return byteCount_; }
 
 private:
     static std::FILE* openPlainFile(const char* path, std::uint64_t& size) {
@@ -74,8 +74,8 @@ private:
         return error ? nullptr : std::fopen(path, "rb");
     }
 
-    std::uint64_t byteCount = 0;
-    std::FILE* file;
+    std::uint64_t byteCount_ = 0;
+    std::FILE* file_;
 };
 
 void showPathMessage(const char* format, const char* path) {
@@ -130,40 +130,42 @@ bool decodePcxStream(std::FILE* file, std::uint8_t* decoded, std::size_t size) {
 }  // namespace
 
 Image::Image(Image&& other) noexcept
-    : pixels(std::move(other.pixels)),
-      bitsPerPixel(std::exchange(other.bitsPerPixel, 0)),
-      width(std::exchange(other.width, 0)),
-      height(std::exchange(other.height, 0)),
-      format(std::exchange(other.format, 0)) {}
+    : pixels_(std::move(other.pixels_)),
+      bitsPerPixel_(std::exchange(other.bitsPerPixel_, 0)),
+      width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      format_(std::exchange(other.format_, 0)) {}
 
 Image& Image::operator=(Image&& other) noexcept {
     if (this != &other) {
-        pixels = std::move(other.pixels);
-        bitsPerPixel = std::exchange(other.bitsPerPixel, 0);
-        width = std::exchange(other.width, 0);
-        height = std::exchange(other.height, 0);
-        format = std::exchange(other.format, 0);
+        pixels_ = std::move(other.pixels_);
+        bitsPerPixel_ = std::exchange(other.bitsPerPixel_, 0);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        format_ = std::exchange(other.format_, 0);
     }
     return *this;
 }
 
-std::size_t Image::getByteCount() const { return static_cast<std::size_t>(width) * height * kBytesPerPixel; }
+std::size_t Image::getByteCount() const {
+    return static_cast<std::size_t>(width_) * height_ * kBytesPerPixel;
+}
 
 void Image::reset() {
-    pixels.reset();
-    bitsPerPixel = 0;
-    width = 0;
-    height = 0;
-    format = 0;
+    pixels_.reset();
+    bitsPerPixel_ = 0;
+    width_ = 0;
+    height_ = 0;
+    format_ = 0;
 }
 
 bool Image::allocatePixels(unsigned newWidth, unsigned newHeight) {
-    pixels = allocateBytes(static_cast<std::uint64_t>(newWidth) * newHeight * kBytesPerPixel);
-    if (pixels == nullptr) {
+    pixels_ = allocateBytes(static_cast<std::uint64_t>(newWidth) * newHeight * kBytesPerPixel);
+    if (pixels_ == nullptr) {
         return false;
     }
-    width = newWidth;
-    height = newHeight;
+    width_ = newWidth;
+    height_ = newHeight;
     return true;
 }
 
@@ -219,11 +221,11 @@ bool Image::loadTGA(const char* path) {
         platform::showMessageBox("Error", "Ei tarpeeksi muistia!");
         return false;
     }
-    bitsPerPixel = depth;
-    format = depth == 24 ? kFormatRGB : kFormatRGBA;
+    bitsPerPixel_ = depth;
+    format_ = depth == 24 ? kFormatRGB : kFormatRGBA;
 
     std::uint8_t stored[4];
-    std::uint8_t* target = pixels.get();
+    std::uint8_t* target = pixels_.get();
     if (!runLength) {
         for (std::uint64_t i = 0; i < pixelCount; ++i, target += kBytesPerPixel) {
             if (!file.read(stored, bytesPerFilePixel)) {
@@ -329,9 +331,9 @@ bool Image::loadPCX(const char* path) {
     if (!allocatePixels(fileWidth, fileHeight)) {
         return false;
     }
-    bitsPerPixel = depth;
+    bitsPerPixel_ = depth;
 
-    std::uint8_t* target = pixels.get();
+    std::uint8_t* target = pixels_.get();
     if (indexed) {
         for (std::uint64_t i = 0; i < pixelCount; ++i, target += kBytesPerPixel) {
             const std::uint8_t* entry = palette + decoded[i] * 3;

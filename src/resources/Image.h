@@ -31,20 +31,20 @@ public:
     bool allocate(unsigned width, unsigned height);
     void reset();
 
-    unsigned getWidth() const { return width; }
-    unsigned getHeight() const { return height; }
-    unsigned getBitsPerPixel() const { return bitsPerPixel; }
-    unsigned getFormat() const { return format; }
+    unsigned getWidth() const { return width_; }
+    unsigned getHeight() const { return height_; }
+    unsigned getBitsPerPixel() const { return bitsPerPixel_; }
+    unsigned getFormat() const { return format_; }
     std::size_t getByteCount() const;
-    std::uint8_t* getPixels() { return pixels.get(); }
-    const std::uint8_t* getPixels() const { return pixels.get(); }
+    std::uint8_t* getPixels() { return pixels_.get(); }
+    const std::uint8_t* getPixels() const { return pixels_.get(); }
 
 private:
     bool allocatePixels(unsigned newWidth, unsigned newHeight);
 
-    std::unique_ptr<std::uint8_t[]> pixels;
-    unsigned bitsPerPixel = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned format = 0;
+    std::unique_ptr<std::uint8_t[]> pixels_;
+    unsigned bitsPerPixel_ = 0;
+    unsigned width_ = 0;
+    unsigned height_ = 0;
+    unsigned format_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "resources/Texture.h"
 
 void Texture::takeSizeFromImage() {
-    width = static_cast<int>(picture.getWidth());
-    height = static_cast<int>(picture.getHeight());
+    width_ = static_cast<int>(picture_.getWidth());
+    height_ = static_cast<int>(picture_.getHeight());
 }

@@ -12,20 +12,20 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    unsigned getTextureId() const { return textureId; }
-    int getWidth() const { return width; }
-    int getHeight() const { return height; }
-    std::uint8_t* getPixels() { return picture.getPixels(); }
-    const std::uint8_t* getPixels() const { return picture.getPixels(); }
+    unsigned getTextureId() const { return textureId_; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    std::uint8_t* getPixels() { return picture_.getPixels(); }
+    const std::uint8_t* getPixels() const { return picture_.getPixels(); }
 
-    Image& getImage() { return picture; }
-    void setTextureId(unsigned id) { textureId = id; }
+    Image& getImage() { return picture_; }
+    void setTextureId(unsigned id) { textureId_ = id; }
     // Takes the size from the picture, as after reading a file or allocating a render target.
     void takeSizeFromImage();
 
 private:
-    unsigned textureId = 0;
-    int width = 0;
-    int height = 0;
-    Image picture;
+    unsigned textureId_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    Image picture_;
 };

@@ -57,8 +57,8 @@ TextureManager* TextureManager::create() {
 }
 
 void TextureManager::append(Texture* texture, const char* name) {
-    list.add(texture, name);
-    ++textureCount;
+    list_.add(texture, name);
+    ++textureCount_;
 }
 
 bool TextureManager::addTexture(const char* path, const char* name, ImageKind kind) {
@@ -101,8 +101,8 @@ void TextureManager::uploadTextures(Log* log) {
     if (log != nullptr) {
         log->writeToLog("TextureManager::uploadTextures(): Uploading textures");
     }
-    for (uint32_t i = 0; i < textureCount; ++i) {
-        Texture* const texture = static_cast<Texture*>(list.at(i)->data);
+    for (uint32_t i = 0; i < textureCount_; ++i) {
+        Texture* const texture = static_cast<Texture*>(list_.at(i)->data);
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
@@ -115,24 +115,24 @@ void TextureManager::uploadTextures(Log* log) {
     }
 }
 
-Texture* TextureManager::getTexture(const char* name) { return static_cast<Texture*>(list.find(name)); }
+Texture* TextureManager::getTexture(const char* name) { return static_cast<Texture*>(list_.find(name)); }
 
 bool TextureManager::release(Log* log) {
     if (!gTextureManagerExists) {
         return false;
     }
     TextureManager* const manager = gTextureManager;
-    for (uint32_t i = 0; i < manager->textureCount; ++i) {
-        const Texture* const texture = static_cast<const Texture*>(manager->list.at(i)->data);
+    for (uint32_t i = 0; i < manager->textureCount_; ++i) {
+        const Texture* const texture = static_cast<const Texture*>(manager->list_.at(i)->data);
         if (texture != nullptr) {
             const GLuint id = texture->getTextureId();
             glDeleteTextures(1, &id);
         }
     }
-    manager->list.clear(destroyTexture);
+    manager->list_.clear(destroyTexture);
     gTextureManagerExists = false;
-    manager->textureCount = 0;
-    manager->list.reset();
+    manager->textureCount_ = 0;
+    manager->list_.reset();
     delete manager;
     gTextureManager = nullptr;
     return log != nullptr && log->writeToLog("TextureManager::release(): Instance deleted");

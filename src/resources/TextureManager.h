@@ -29,8 +29,8 @@ public:
     // Null when no texture has that name.
     Texture* getTexture(const char* name);
 
-    uint32_t getTextureCount() const { return textureCount; }
-    const NamedList& getList() const { return list; }
+    uint32_t getTextureCount() const { return textureCount_; }
+    const NamedList& getList() const { return list_; }
 
 private:
     TextureManager() = default;
@@ -38,8 +38,8 @@ private:
 
     void append(Texture* texture, const char* name);
 
-    uint32_t textureCount = 0;
-    NamedList list;
+    uint32_t textureCount_ = 0;
+    NamedList list_;
 };
 
 extern TextureManager* gTextureManager;

@@ -11,9 +11,8 @@ public:
     // Takes the window; false when the effect could not be built (a picture was refused),
     // which ends start-up.
     virtual bool setTimes(uint32_t startTime, uint32_t endTime) {
-        start = startTime;
-        end = endTime;
-        return built;
+        setWindow(startTime, endTime);
+        return built_;
     }
     virtual void update() = 0;
     virtual void render() = 0;
@@ -23,15 +22,23 @@ public:
     virtual void hook() {}
 
     // Whether the constructor built everything the effect draws from.
-    bool isBuilt() const { return built; }
+    bool isBuilt() const { return built_; }
 
-    uint32_t start = 0;
-    uint32_t end = 0;
+    uint32_t start() const { return start_; }
+    uint32_t end() const { return end_; }
+    // The effect manager gives an effect its window with this when it is added, without the
+    // virtual setTimes.
+    void setWindow(uint32_t startTime, uint32_t endTime) {
+        start_ = startTime;
+        end_ = endTime;
+    }
 
 protected:
     // An effect's constructor calls this once it holds everything it draws from.
-    void markBuilt() { built = true; }
+    void markBuilt() { built_ = true; }
 
 private:
-    bool built = false;
+    uint32_t start_ = 0;
+    uint32_t end_ = 0;
+    bool built_ = false;
 };

@@ -22,8 +22,7 @@ EffectManager* EffectManager::create() {
 }
 
 bool EffectManager::add(uint32_t startTime, uint32_t endTime, Effect* effect, const char* name) {
-    effect->end = endTime;
-    effect->start = startTime;
+    effect->setWindow(startTime, endTime);
     list_.add(effect, name);
     ++count_;
     return true;
@@ -32,7 +31,7 @@ bool EffectManager::add(uint32_t startTime, uint32_t endTime, Effect* effect, co
 bool EffectManager::initAll() {
     for (uint32_t i = 0; i < list_.getCount(); ++i) {
         Effect* const effect = static_cast<Effect*>(list_.at(i)->data);
-        if (effect != nullptr && !effect->setTimes(effect->start, effect->end)) {
+        if (effect != nullptr && !effect->setTimes(effect->start(), effect->end())) {
             return false;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "diag/Log.h"
 #include "effects/BoxworldEffect.h"
+#include "effects/BoxworldLattice.h"
 #include "gl/GLState.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
@@ -29,6 +30,17 @@ BoxworldEffect& boxworld() {
     return *effect;
 }
 
+const uint8_t* colourPicture() {
+    EffectTestBed::setUp();
+    return gTextureManager->getTexture("visual11")->getPixels();
+}
+
+// The lattice as the effect builds it.
+const BoxworldLattice& builtLattice() {
+    static const BoxworldLattice lattice = BoxworldLattice::build(colourPicture());
+    return lattice;
+}
+
 void expectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -38,20 +50,21 @@ void expectNear(const Vector3& actual, const Vector3& expected, float tolerance)
 }  // namespace
 
 TEST(BoxworldEffectTest, LatticeStartsAtItsJitteredCornerAndColumnsReachTheTop) {
-    const BoxworldEffect& effect = boxworld();
-    ASSERT_TRUE(effect.isBuilt());
+    ASSERT_TRUE(boxworld().isBuilt());
+    const std::vector<Vector3>& boxes = builtLattice().boxPositions;
+    ASSERT_EQ(boxes.size(), static_cast<size_t>(BoxworldEffect::kBoxCount));
     // srand(22) gives 110, 14808, 21034: the jitter (0.15 * 0.1034, 0.07 * 0.4808, 0.15 * 0.011).
-    expectNear(effect.getBoxPosition(0), Vector3(-1.48449f, -3.96634f, -1.49835f), 1e-5f);
+    expectNear(boxes[0], Vector3(-1.48449f, -3.96634f, -1.49835f), 1e-5f);
     for (int column : {0, 7, 35}) {
-        const Vector3& top = effect.getBoxPosition(column * 23 + 22);
+        const Vector3& top = boxes[static_cast<size_t>(column * 23 + 22)];
         EXPECT_GE(top.y, 3.6522f - 1e-4f) << column;
         EXPECT_LT(top.y, 3.6522f + 0.07f) << column;
         // The next box starts the next column at the bottom again.
         if (column < 35) {
-            EXPECT_LT(effect.getBoxPosition(column * 23 + 23).y, -3.93f);
+            EXPECT_LT(boxes[static_cast<size_t>(column * 23 + 23)].y, -3.93f);
         }
     }
-    const Vector3& last = effect.getBoxPosition(827);
+    const Vector3& last = boxes[827];
     EXPECT_GE(last.x, 1.0f);
     EXPECT_LT(last.x, 1.15f);
     EXPECT_GE(last.z, 1.0f);
@@ -59,24 +72,25 @@ TEST(BoxworldEffectTest, LatticeStartsAtItsJitteredCornerAndColumnsReachTheTop) 
 }
 
 TEST(BoxworldEffectTest, ReseedsSoEarlierDrawsChangeNothing) {
-    const BoxworldEffect& first = boxworld();
+    const BoxworldLattice& first = builtLattice();
     for (int i = 0; i < 1000; ++i) {
         kovaroRand();
     }
-    const BoxworldEffect second;
-    for (int i : {0, 400, 827}) {
-        EXPECT_EQ(first.getBoxPosition(i), second.getBoxPosition(i));
+    const BoxworldLattice second = BoxworldLattice::build(colourPicture());
+    for (size_t i : {0, 400, 827}) {
+        EXPECT_EQ(first.boxPositions[i], second.boxPositions[i]);
     }
-    for (int j : {0, 60, 119}) {
-        EXPECT_EQ(first.getStreak(j).lower, second.getStreak(j).lower);
-        EXPECT_EQ(first.getStreak(j).upper, second.getStreak(j).upper);
+    for (size_t j : {0, 60, 119}) {
+        EXPECT_EQ(first.streaks[j].lower, second.streaks[j].lower);
+        EXPECT_EQ(first.streaks[j].upper, second.streaks[j].upper);
     }
 }
 
 TEST(BoxworldEffectTest, StreaksFallFromAboveIntoTheDepthsInsideTheLattice) {
-    const BoxworldEffect& effect = boxworld();
+    const BoxworldLattice& lattice = builtLattice();
+    ASSERT_EQ(lattice.streaks.size(), static_cast<size_t>(BoxworldEffect::kStreakCount));
     for (int j = 0; j < BoxworldEffect::kStreakCount; ++j) {
-        const BoxworldEffect::Streak& streak = effect.getStreak(j);
+        const BoxworldLattice::Streak& streak = lattice.streaks[static_cast<size_t>(j)];
         const float height = streak.upper.y - streak.lower.y;
         EXPECT_GE(height, 180.5f - 1e-3f) << j;
         EXPECT_LT(height, 200.0f) << j;
@@ -87,9 +101,8 @@ TEST(BoxworldEffectTest, StreaksFallFromAboveIntoTheDepthsInsideTheLattice) {
         EXPECT_EQ(streak.upper.x, streak.lower.x);
         EXPECT_EQ(streak.upper.z, streak.lower.z);
     }
-    const Texture* colours = gTextureManager->getTexture("visual11");
-    const uint8_t* pixel = colours->getPixels() + 17153 * 4;
-    EXPECT_EQ(effect.getBoxColour(0), static_cast<uint32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16));
+    const uint8_t* pixel = colourPicture() + 17153 * 4;
+    EXPECT_EQ(lattice.boxColours[0], static_cast<uint32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16));
 }
 
 TEST(BoxworldEffectTest, RefusesAColourPictureTooSmall) {

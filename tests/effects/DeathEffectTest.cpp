@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "effects/DeathEffect.h"
+#include "effects/DeathFunnel.h"
 #include "effects/PackedColour.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
@@ -22,18 +23,24 @@ protected:
         EffectTestBed::registerStandInPicture("visual11", 256, 256);
         effect = std::make_unique<DeathEffect>();
         ASSERT_TRUE(effect->isBuilt());
+        // The funnel as the effect builds it.
+        funnel = DeathFunnel::build(gTextureManager->getTexture("visual3")->getPixels(),
+                                    gTextureManager->getTexture("visual11")->getPixels());
+        ASSERT_EQ(funnel.particles.size(), static_cast<size_t>(DeathEffect::kParticleCount));
+        ASSERT_EQ(funnel.faces.size(), static_cast<size_t>(DeathEffect::kFaceCount));
     }
     std::unique_ptr<DeathEffect> effect;
+    DeathFunnel funnel;
 };
 
 TEST_F(DeathConstruction, FirstParticleStartsFromSeedSeven) {
-    const DeathParticle& first = effect->particle(0);
+    const DeathParticle& first = funnel.particles[0];
     EXPECT_NEAR(first.start.x, 0.43f, kTolerance);
     EXPECT_NEAR(first.start.y, 15.422f, kTolerance);
     EXPECT_NEAR(first.start.z, -9.878f, kTolerance);
     EXPECT_EQ(first.sink, Vector3(0.0f, -10.0f, 0.0f));
     for (int i = 0; i < DeathEffect::kParticleCount; ++i) {
-        const DeathParticle& particle = effect->particle(i);
+        const DeathParticle& particle = funnel.particles[i];
         ASSERT_TRUE(particle.start.y >= 8.0f && particle.start.y < 18.0f) << i;
         ASSERT_TRUE(particle.middle.y >= 0.6f && particle.middle.y < 2.6f) << i;
         ASSERT_TRUE(std::fabs(particle.middle.x) <= 0.55f && std::fabs(particle.middle.z) <= 0.55f) << i;
@@ -54,21 +61,21 @@ TEST_F(DeathConstruction, OnlyTheFirst329ParticlesEverFly) {
         {329, 0.9999f, false}, {459, 0.9999f, false}, {100, 0.3f, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(effect->placeParticle(c.particle, c.progress, centre, halfSize), c.flying)
+        EXPECT_EQ(funnel.placeParticle(c.particle, c.progress, centre, halfSize), c.flying)
             << "particle " << c.particle << " at " << c.progress;
     }
 }
 
 TEST_F(DeathConstruction, TheApproachHandsOverToThePlungeWithoutAJump) {
     for (const int index : {0, 57, 200}) {
-        const DeathParticle& particle = effect->particle(index);
+        const DeathParticle& particle = funnel.particles[index];
         const float span = particle.endTime - particle.startTime;
         Vector3 before;
         Vector3 after;
         float sizeBefore = 0.0f;
         float sizeAfter = 0.0f;
-        ASSERT_TRUE(effect->placeParticle(index, particle.startTime + 0.7999f * span, before, sizeBefore));
-        ASSERT_TRUE(effect->placeParticle(index, particle.startTime + 0.8001f * span, after, sizeAfter));
+        ASSERT_TRUE(funnel.placeParticle(index, particle.startTime + 0.7999f * span, before, sizeBefore));
+        ASSERT_TRUE(funnel.placeParticle(index, particle.startTime + 0.8001f * span, after, sizeAfter));
         EXPECT_LT((before - particle.middle).length(), 0.01f) << index;
         EXPECT_LT((after - particle.middle).length(), 0.01f) << index;
         EXPECT_NEAR(sizeBefore, 0.1f, 1e-4f);
@@ -76,23 +83,23 @@ TEST_F(DeathConstruction, TheApproachHandsOverToThePlungeWithoutAJump) {
 
         Vector3 last;
         float lastSize = 0.0f;
-        ASSERT_TRUE(effect->placeParticle(index, particle.endTime, last, lastSize));
+        ASSERT_TRUE(funnel.placeParticle(index, particle.endTime, last, lastSize));
         EXPECT_LT((last - particle.sink).length(), 1e-3f) << index;
         EXPECT_NEAR(lastSize, 0.04f, 1e-4f);
     }
 }
 
 TEST_F(DeathConstruction, TerrainIsAFunnelAroundTheAxis) {
-    EXPECT_NEAR(effect->vertexPosition(0, 0).x, -5.0f, kTolerance);
-    EXPECT_NEAR(effect->vertexPosition(0, 0).z, -5.0f, kTolerance);
-    EXPECT_NEAR(effect->vertexPosition(0, 0).y, -11.0f / std::sqrt(2048.0f), kTolerance);
-    const Vector3& nextToAxis = effect->vertexPosition(32, 33);
+    EXPECT_NEAR(funnel.vertexPosition(0, 0).x, -5.0f, kTolerance);
+    EXPECT_NEAR(funnel.vertexPosition(0, 0).z, -5.0f, kTolerance);
+    EXPECT_NEAR(funnel.vertexPosition(0, 0).y, -11.0f / std::sqrt(2048.0f), kTolerance);
+    const Vector3& nextToAxis = funnel.vertexPosition(32, 33);
     EXPECT_NEAR(nextToAxis.x, 0.15625f, kTolerance);
     EXPECT_NEAR(nextToAxis.y, -11.0f, kTolerance);
     EXPECT_NEAR(nextToAxis.z, 0.0f, kTolerance);
     for (const int edge : {0, 63}) {
         for (int i = 0; i < 64; ++i) {
-            for (const float y : {effect->vertexPosition(edge, i).y, effect->vertexPosition(i, edge).y}) {
+            for (const float y : {funnel.vertexPosition(edge, i).y, funnel.vertexPosition(i, edge).y}) {
                 ASSERT_TRUE(y <= -11.0f / std::sqrt(2048.0f) && y >= -11.0f / 31.0f) << "rim height " << y;
             }
         }
@@ -100,7 +107,7 @@ TEST_F(DeathConstruction, TerrainIsAFunnelAroundTheAxis) {
 }
 
 TEST_F(DeathConstruction, TheThroatIsFiniteDeepAndBlack) {
-    const Vector3& axis = effect->vertexPosition(32, 32);
+    const Vector3& axis = funnel.vertexPosition(32, 32);
     EXPECT_EQ(axis.x, 0.0f);
     EXPECT_EQ(axis.z, 0.0f);
     EXPECT_TRUE(std::isfinite(axis.y));
@@ -109,14 +116,14 @@ TEST_F(DeathConstruction, TheThroatIsFiniteDeepAndBlack) {
     const int axisFaces[] = {2 * (31 * 63 + 31) + 1, 2 * (31 * 63 + 32),     2 * (31 * 63 + 32) + 1,
                              2 * (32 * 63 + 31),     2 * (32 * 63 + 31) + 1, 2 * (32 * 63 + 32)};
     for (const int j : axisFaces) {
-        const MeshFace& face = effect->face(j);
+        const MeshFace& face = funnel.faces[j];
         const bool onAxis = &face.vertex0->position == &axis || &face.vertex1->position == &axis ||
                             &face.vertex2->position == &axis;
         EXPECT_TRUE(onAxis) << "face " << j;
-        EXPECT_EQ(effect->faceShadeAt(j), 0.0f) << "face " << j;
+        EXPECT_EQ(funnel.faceShade[j], 0.0f) << "face " << j;
     }
     for (int j = 0; j < DeathEffect::kFaceCount; ++j) {
-        const MeshFace& face = effect->face(j);
+        const MeshFace& face = funnel.faces[j];
         ASSERT_TRUE(isFinite(face.normal)) << "face " << j;
         ASSERT_NEAR(face.normal.length(), 1.0f, 1e-4f) << "face " << j;
     }
@@ -125,13 +132,13 @@ TEST_F(DeathConstruction, TheThroatIsFiniteDeepAndBlack) {
 TEST_F(DeathConstruction, FunnelNormalsPointUpAndTheRingAroundTheThroatIsBrightest) {
     float brightest = 0.0f;
     for (int j = 0; j < DeathEffect::kFaceCount; ++j) {
-        ASSERT_GT(effect->face(j).normal.y, 0.0f) << "face " << j;
-        brightest = std::max(brightest, effect->faceShadeAt(j));
+        ASSERT_GT(funnel.faces[j].normal.y, 0.0f) << "face " << j;
+        brightest = std::max(brightest, funnel.faceShade[j]);
     }
     EXPECT_NEAR(brightest, 0.6f, 0.05f);
     // Cell (24, 32) lies eight grid steps from the axis; the corner cell lies beyond the rim fade.
-    EXPECT_GT(effect->faceShadeAt(2 * (24 * 63 + 32)), 0.5f);
-    EXPECT_EQ(effect->faceShadeAt(DeathEffect::kFaceCount - 1), 0.0f);
+    EXPECT_GT(funnel.faceShade[2 * (24 * 63 + 32)], 0.5f);
+    EXPECT_EQ(funnel.faceShade[DeathEffect::kFaceCount - 1], 0.0f);
 }
 
 TEST_F(DeathConstruction, ColoursComeFromTheirPictures) {
@@ -144,16 +151,16 @@ TEST_F(DeathConstruction, ColoursComeFromTheirPictures) {
         const int q = cell.row * 63 + cell.column;
         const uint8_t* const pixel = terrain + (cell.row * 256 + cell.column) * 4;
         for (const int face : {2 * q, 2 * q + 1}) {
-            EXPECT_FLOAT_EQ(effect->faceColourAt(face).x, pixel[0] / 256.0f) << face;
-            EXPECT_FLOAT_EQ(effect->faceColourAt(face).y, pixel[1] / 256.0f) << face;
-            EXPECT_FLOAT_EQ(effect->faceColourAt(face).z, pixel[2] / 256.0f) << face;
+            EXPECT_FLOAT_EQ(funnel.faceColour[face].x, pixel[0] / 256.0f) << face;
+            EXPECT_FLOAT_EQ(funnel.faceColour[face].y, pixel[1] / 256.0f) << face;
+            EXPECT_FLOAT_EQ(funnel.faceColour[face].z, pixel[2] / 256.0f) << face;
         }
     }
     const uint8_t* const particles = gTextureManager->getTexture("visual11")->getPixels();
     for (const int i : {0, 459}) {
         const uint8_t* const pixel = particles + (DeathEffect::kParticleColourOffset + i) * 4;
-        EXPECT_EQ(packed::red(effect->particleColourAt(i)), pixel[0]);
-        EXPECT_EQ(packed::blue(effect->particleColourAt(i)), pixel[2]);
+        EXPECT_EQ(packed::red(funnel.particleColour[i]), pixel[0]);
+        EXPECT_EQ(packed::blue(funnel.particleColour[i]), pixel[2]);
     }
 }
 

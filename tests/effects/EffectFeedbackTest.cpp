@@ -71,7 +71,7 @@ TEST(EffectFeedback, IdeaSlabAndATerrainFaceNearTheMiddle) {
     EffectTestBed::setUp();
     IdeaEffect effect;
     EffectTestBed::place(effect, "idea");
-    effect.time = static_cast<float>(EffectTestBed::timeAt("idea", 0.5f));
+    EffectTestBed::updateAt(effect, EffectTestBed::timeAt("idea", 0.5f));
     // The sky cube lies far outside the box and is clipped away; the slab comes first.
     const auto primitives = captureFeedback(50.0f, [&] { effect.render(); });
     EyeTransform view;
@@ -115,7 +115,7 @@ TEST(EffectFeedback, PalikkaCellsTakeTheirTunnelTexelAndSwayWithTheWall) {
     PalikkaEffect effect;
     EffectTestBed::place(effect, "palikka");
     const float p = 0.5f;
-    effect.time = static_cast<float>(EffectTestBed::timeAt("palikka", p));
+    EffectTestBed::updateAt(effect, EffectTestBed::timeAt("palikka", p));
     const auto primitives = captureFeedback(10.0f, [&] { effect.render(); });
     const float s16 = p * 16, s17 = p * 17, s11 = p * 11;
     EyeTransform view;

@@ -8,6 +8,7 @@
 
 #include "diag/Log.h"
 #include "effects/IdeaEffect.h"
+#include "effects/IdeaLandscape.h"
 #include "gl/GLState.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
@@ -31,6 +32,22 @@ IdeaEffect& idea() {
     return *effect;
 }
 
+const uint8_t* picturePixels(const char* texture) {
+    EffectTestBed::setUp();
+    return gTextureManager->getTexture(texture)->getPixels();
+}
+
+// The landscape as the effect builds it, from the generator's start state as the demo's first.
+const IdeaLandscape& landscape() {
+    static const IdeaLandscape built = [] {
+        const uint8_t* const particles = picturePixels("visual11");
+        const uint8_t* const terrain = picturePixels("visual7");
+        kovaroSrand(1);
+        return IdeaLandscape::build(particles, terrain);
+    }();
+    return built;
+}
+
 void expectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -45,16 +62,17 @@ uint32_t pixelOf(const char* texture, int index) {
 }  // namespace
 
 TEST(IdeaEffectTest, ParticlePathsComeFromTheGeneratorsStartState) {
-    const IdeaEffect& effect = idea();
-    ASSERT_TRUE(effect.isBuilt());
-    const PointPath& first = effect.getParticle(0).path;
+    ASSERT_TRUE(idea().isBuilt());
+    const IdeaLandscape& built = landscape();
+    ASSERT_EQ(built.particles.size(), static_cast<size_t>(IdeaEffect::kParticleCount));
+    const PointPath& first = built.particles[0].path;
     ASSERT_EQ(first.getPointCount(), 4);
     expectNear(first.getPoint(0), Vector3(3.0667f, -1.82665f, -11.24795f), 1e-5f);
     expectNear(first.getPoint(1), Vector3(0.0362f, 1.20845f, -7.925f), 1e-5f);
     expectNear(first.getPoint(3), Vector3(0.78625f, 1.17625f, 19.866f), 1e-5f);
-    expectNear(effect.getParticle(1).path.getPoint(0), Vector3(2.86955f, -1.9782f, -11.00865f), 1e-5f);
+    expectNear(built.particles[1].path.getPoint(0), Vector3(2.86955f, -1.9782f, -11.00865f), 1e-5f);
     for (int i : {0, 799, 1599}) {
-        const IdeaEffect::Particle& particle = effect.getParticle(i);
+        const IdeaLandscape::Particle& particle = built.particles[i];
         for (const Vector3& spin : {particle.spinStart, particle.spinEnd}) {
             for (float angle : {spin.x, spin.y, spin.z}) {
                 EXPECT_GE(angle, 0.0f);
@@ -65,42 +83,42 @@ TEST(IdeaEffectTest, ParticlePathsComeFromTheGeneratorsStartState) {
 }
 
 TEST(IdeaEffectTest, ColoursComeFromTheirPicturesPixels) {
-    const IdeaEffect& effect = idea();
-    EXPECT_EQ(effect.getParticleColour(0), pixelOf("visual11", 17153));
-    EXPECT_EQ(effect.getParticleColour(1599), pixelOf("visual11", 17153 + 1599));
+    const IdeaLandscape& built = landscape();
+    EXPECT_EQ(built.particleColour[0], pixelOf("visual11", 17153));
+    EXPECT_EQ(built.particleColour[1599], pixelOf("visual11", 17153 + 1599));
     // Cell (i, j) gives both its faces the pixel at row i, column j.
     const int i = 100, j = 37;
     const int q = i * 127 + j;
-    EXPECT_EQ(effect.getFaceColour(2 * q), pixelOf("visual7", i * 256 + j));
-    EXPECT_EQ(effect.getFaceColour(2 * q + 1), pixelOf("visual7", i * 256 + j));
-    EXPECT_EQ(effect.getFaceColour(effect.getFaceCount() - 1), pixelOf("visual7", 126 * 256 + 126));
+    EXPECT_EQ(built.faceColour[2 * q], pixelOf("visual7", i * 256 + j));
+    EXPECT_EQ(built.faceColour[2 * q + 1], pixelOf("visual7", i * 256 + j));
+    EXPECT_EQ(built.faceColour[built.faces.size() - 1], pixelOf("visual7", 126 * 256 + 126));
 }
 
 TEST(IdeaEffectTest, TerrainSwellsInTheMiddleAndSinksToTheCorners) {
-    const IdeaEffect& effect = idea();
-    expectNear(effect.getVertex(0, 0).position, Vector3(-9, 0, -9), 1e-6f);
-    expectNear(effect.getVertex(64, 64).position, Vector3(0, 0.36156f, 0), 1e-5f);
-    expectNear(effect.getVertex(127, 127).position, Vector3(8.859375f, 0.0048673f, 8.859375f), 1e-5f);
-    EXPECT_EQ(effect.getFaceCount(), 32258);
+    const IdeaLandscape& built = landscape();
+    expectNear(built.vertex(0, 0).position, Vector3(-9, 0, -9), 1e-6f);
+    expectNear(built.vertex(64, 64).position, Vector3(0, 0.36156f, 0), 1e-5f);
+    expectNear(built.vertex(127, 127).position, Vector3(8.859375f, 0.0048673f, 8.859375f), 1e-5f);
+    EXPECT_EQ(static_cast<int>(built.faces.size()), 32258);
     // Every face normal points up, and faces beyond about 8.49 from the origin get no light.
-    for (int f = 0; f < effect.getFaceCount(); f += 97) {
-        EXPECT_GT(effect.getFace(f).normal.y, 0.0f) << f;
+    for (int f = 0; f < static_cast<int>(built.faces.size()); f += 97) {
+        EXPECT_GT(built.faces[f].normal.y, 0.0f) << f;
     }
-    EXPECT_EQ(effect.getFaceShade(0), 0.0f);
+    EXPECT_EQ(built.faceShade[0], 0.0f);
     const int centreCell = 64 * 127 + 64;
-    EXPECT_GT(effect.getFaceShade(2 * centreCell), 0.5f);
+    EXPECT_GT(built.faceShade[2 * centreCell], 0.5f);
     // Face 2q joins (i, j), (i, j + 1), (i + 1, j); face 2q + 1 the other half of the cell.
-    const MeshFace& upper = effect.getFace(2 * centreCell + 1);
-    EXPECT_EQ(upper.vertex0, &effect.getVertex(64, 65));
-    EXPECT_EQ(upper.vertex1, &effect.getVertex(65, 65));
-    EXPECT_EQ(upper.vertex2, &effect.getVertex(65, 64));
+    const MeshFace& upper = built.faces[2 * centreCell + 1];
+    EXPECT_EQ(upper.vertex0, &built.vertex(64, 65));
+    EXPECT_EQ(upper.vertex1, &built.vertex(65, 65));
+    EXPECT_EQ(upper.vertex2, &built.vertex(65, 64));
 }
 
 TEST(IdeaEffectTest, CameraPathsRunThroughTheirThreePoints) {
-    const IdeaEffect& effect = idea();
-    expectNear(effect.getEyePath().evaluate(0.0f), Vector3(1, 0.35f, -10), 1e-6f);
-    expectNear(effect.getEyePath().evaluate(0.5f), Vector3(4, 2.5f, -6), 1e-6f);
-    expectNear(effect.getTargetPath().evaluate(1.0f), Vector3(0, 1, 2), 1e-6f);
+    const IdeaLandscape& built = landscape();
+    expectNear(built.eyePath.evaluate(0.0f), Vector3(1, 0.35f, -10), 1e-6f);
+    expectNear(built.eyePath.evaluate(0.5f), Vector3(4, 2.5f, -6), 1e-6f);
+    expectNear(built.targetPath.evaluate(1.0f), Vector3(0, 1, 2), 1e-6f);
 }
 
 TEST(IdeaEffectTest, RefusesAPictureTooSmallToReadAndSaysWhichAndHowBig) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "effects/LifeEffect.h"
+#include "effects/LifeWorld.h"
 #include "effects/PackedColour.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
@@ -28,7 +29,7 @@ TEST(LifeCreatureWalk, FirstWalkAfterSeedSixteen) {
     EXPECT_EQ(creature.walk(0.1f, 0.7f, 256), 269);
     expectNear(creature.points[0], Vector3(0.1f, 0.0f, 0.0f), 1e-7f);
     Vector3 sum;
-    for (int i = 0; i < creature.pointCount; ++i) {
+    for (int i = 0; i < static_cast<int>(creature.points.size()); ++i) {
         const Vector3& point = creature.points[i];
         ASSERT_TRUE(std::fabs(point.x) <= 0.7f && std::fabs(point.y) <= 0.7f && std::fabs(point.z) <= 0.7f)
             << i;
@@ -38,7 +39,7 @@ TEST(LifeCreatureWalk, FirstWalkAfterSeedSixteen) {
     }
     const Vector3 first = creature.points[0];
     creature.centreOnAverage();
-    for (int i = 0; i < creature.pointCount; ++i) {
+    for (int i = 0; i < static_cast<int>(creature.points.size()); ++i) {
         sum += creature.points[i];
     }
     EXPECT_NEAR(sum.length() / 256.0f, 0.0f, 1e-5f);
@@ -52,20 +53,24 @@ protected:
         EffectTestBed::registerStandInPicture("credits", 256, 256);
         effect = std::make_unique<LifeEffect>();
         ASSERT_TRUE(effect->isBuilt());
+        // The world as the effect builds it.
+        world = LifeWorld::build(gTextureManager->getTexture("visual11")->getPixels());
+        ASSERT_EQ(world.creatures.size(), static_cast<size_t>(LifeEffect::kCreatureCount));
     }
     std::unique_ptr<LifeEffect> effect;
+    LifeWorld world;
 };
 
 TEST_F(LifeConstruction, CreatureZeroStartsMiddlesAndEndsWhereItsDrawsSay) {
-    const LifeCreature& first = effect->creature(0);
+    const LifeCreature& first = world.creatures[0];
     expectNear(first.start, Vector3(-1.3404f, 0.4782f, -41.172f), kTolerance);
     expectNear(first.middle, Vector3(-0.0365f, 1.8278f, 0.0f), kTolerance);
     expectNear(first.end, Vector3(-0.9735f, 0.4315f, 20.0362f), kTolerance);
     EXPECT_EQ(first.startTangent, Vector3(0.0f, 0.0f, 3.0f));
     EXPECT_EQ(first.middleTangent, Vector3(0.0f, 0.0f, 1.0f));
     for (int i = 0; i < LifeEffect::kCreatureCount; ++i) {
-        const LifeCreature& creature = effect->creature(i);
-        ASSERT_EQ(creature.pointCount, LifeEffect::kWalkLength);
+        const LifeCreature& creature = world.creatures[i];
+        ASSERT_EQ(creature.points.size(), static_cast<size_t>(LifeEffect::kWalkLength));
         ASSERT_TRUE(creature.start.z >= -42.0f && creature.start.z < -39.0f) << i;
         ASSERT_TRUE(creature.middle.y >= 1.3f && creature.middle.y < 2.3f) << i;
         ASSERT_TRUE(creature.end.z >= 20.0f && creature.end.z < 22.0f) << i;
@@ -85,15 +90,15 @@ TEST_F(LifeConstruction, CreaturesLiveHalfTheEffectFromTheirBirth) {
         {241, 0.6005f, false}, {399, 0.9974f, false}, {399, 0.9999f, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(effect->creature(c.creature).place(c.progress, pose), c.visible)
+        EXPECT_EQ(world.creatures[c.creature].place(c.progress, pose), c.visible)
             << "creature " << c.creature << " at " << c.progress;
     }
-    ASSERT_TRUE(effect->creature(399).place(0.9999f, pose));
+    ASSERT_TRUE(world.creatures[399].place(0.9999f, pose));
     EXPECT_FALSE(pose.asLines) << "the last creature is still a cube when the effect ends";
 }
 
 TEST_F(LifeConstruction, AtHalfItsLifeTheCubeBecomesAnInvisibleTangleAtTheSamePoint) {
-    const LifeCreature& creature = effect->creature(7);
+    const LifeCreature& creature = world.creatures[7];
     LifeCreature::Pose cube;
     LifeCreature::Pose lines;
     const float half = creature.birth + 0.25f;
@@ -129,11 +134,11 @@ TEST(LifeSlab, OnlyStrictlyInsidePointsAreLeftOut) {
 }
 
 TEST_F(LifeConstruction, TerrainHeightsAndRaisedBlocks) {
-    expectNear(effect->vertexPosition(0, 0), Vector3(-10.0f, 0.0f, -10.0f), 1e-5f);
+    expectNear(world.vertexPosition(0, 0), Vector3(-10.0f, 0.0f, -10.0f), 1e-5f);
     EXPECT_NEAR(LifeEffect::terrainHeight(32, 32), -0.13536f, 1e-5f);
     EXPECT_NEAR(LifeEffect::terrainHeight(63, 63), 0.02678f, 1e-5f);
-    EXPECT_NEAR(effect->vertexPosition(63, 63).x, 9.6875f, 1e-5f);
-    EXPECT_NEAR(effect->vertexPosition(63, 63).z, 9.6875f, 1e-5f);
+    EXPECT_NEAR(world.vertexPosition(63, 63).x, 9.6875f, 1e-5f);
+    EXPECT_NEAR(world.vertexPosition(63, 63).z, 9.6875f, 1e-5f);
 
     struct Corner {
         int row;
@@ -143,7 +148,7 @@ TEST_F(LifeConstruction, TerrainHeightsAndRaisedBlocks) {
         for (const Corner corner :
              {Corner{block.row, block.column}, Corner{block.row, block.column + 1},
               Corner{block.row + 1, block.column}, Corner{block.row + 1, block.column + 1}}) {
-            const float raise = effect->vertexPosition(corner.row, corner.column).y -
+            const float raise = world.vertexPosition(corner.row, corner.column).y -
                                 LifeEffect::terrainHeight(corner.row, corner.column);
             EXPECT_GE(raise, 2.0f - 1e-4f) << corner.row << ", " << corner.column;
         }
@@ -151,7 +156,7 @@ TEST_F(LifeConstruction, TerrainHeightsAndRaisedBlocks) {
     float totalRaise = 0.0f;
     for (int row = 0; row < LifeEffect::kGridDepth; ++row) {
         for (int column = 0; column < LifeEffect::kGridWidth; ++column) {
-            totalRaise += effect->vertexPosition(row, column).y - LifeEffect::terrainHeight(row, column);
+            totalRaise += world.vertexPosition(row, column).y - LifeEffect::terrainHeight(row, column);
         }
     }
     EXPECT_NEAR(totalRaise, 50.0f * 4.0f * 2.0f, 1e-2f);
@@ -161,14 +166,14 @@ TEST_F(LifeConstruction, ColoursComeFromVisual11) {
     const uint8_t* const pixels = gTextureManager->getTexture("visual11")->getPixels();
     for (const int i : {0, 399}) {
         const uint8_t* const pixel = pixels + (LifeEffect::kCreatureColourOffset + i) * 4;
-        EXPECT_EQ(packed::red(effect->creatureColourAt(i)), pixel[0]);
-        EXPECT_EQ(packed::green(effect->creatureColourAt(i)), pixel[1]);
-        EXPECT_EQ(packed::blue(effect->creatureColourAt(i)), pixel[2]);
+        EXPECT_EQ(packed::red(world.creatureColour[i]), pixel[0]);
+        EXPECT_EQ(packed::green(world.creatureColour[i]), pixel[1]);
+        EXPECT_EQ(packed::blue(world.creatureColour[i]), pixel[2]);
     }
     const int lastCell = 62 * 63 + 62;
     const uint8_t* const pixel = pixels + (62 * 256 + 62) * 4;
-    EXPECT_EQ(packed::red(effect->faceColourAt(2 * lastCell + 1)), pixel[0]);
-    EXPECT_EQ(packed::blue(effect->faceColourAt(2 * lastCell)), pixel[2]);
+    EXPECT_EQ(packed::red(world.faceColour[2 * lastCell + 1]), pixel[0]);
+    EXPECT_EQ(packed::blue(world.faceColour[2 * lastCell]), pixel[2]);
 }
 
 TEST(LifeCredits, AlphaRampsUpHoldsAndRampsDown) {

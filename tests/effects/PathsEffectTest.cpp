@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "effects/PackedColour.h"
 #include "effects/PathsEffect.h"
+#include "effects/PathsRibbon.h"
 #include "math/HermiteCurve.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
@@ -37,18 +39,24 @@ protected:
         EffectTestBed::registerStandInPicture("visual11", 256, 256);
         effect = std::make_unique<PathsEffect>();
         ASSERT_TRUE(effect->isBuilt());
+        // The ribbon as the effect builds it, and room for its samples as the effect keeps.
+        ribbon = PathsRibbon::build(gTextureManager->getTexture("visual11")->getPixels());
+        samples.resize(PathsEffect::kSampleCapacity);
     }
     std::unique_ptr<PathsEffect> effect;
+    PathsRibbon ribbon;
+    std::vector<Vector3> samples;
 };
 
 TEST_F(PathsConstruction, KnotsComeFromTheirSeed) {
-    const PathKnot& first = effect->knot(0);
+    ASSERT_EQ(ribbon.knots.size(), static_cast<size_t>(PathsEffect::kKnotCount));
+    const PathKnot& first = ribbon.knots[0];
     expectNear(first.position, Vector3(-0.878f, -0.668f, -0.056f), kTolerance);
     expectNear(first.tangent, Vector3(0.033175f, 0.227698f, 0.049008f), kTolerance);
     expectNear(first.tangentSpin, Vector3(2.400128f, 8.331335f, 6.031736f), 1e-4f);
-    expectNear(effect->knot(1).position, Vector3(-0.204f, -0.984f, -0.678f), kTolerance);
+    expectNear(ribbon.knots[1].position, Vector3(-0.204f, -0.984f, -0.678f), kTolerance);
     for (int k = 0; k < PathsEffect::kKnotCount; ++k) {
-        const PathKnot& knot = effect->knot(k);
+        const PathKnot& knot = ribbon.knots[k];
         for (const float c : {knot.position.x, knot.position.y, knot.position.z}) {
             ASSERT_TRUE(c >= -1.0f && c <= 0.998f + 1e-6f) << "knot " << k;
         }
@@ -65,7 +73,7 @@ TEST_F(PathsConstruction, CubeColoursStartAtPixel7153) {
     const uint8_t* const pixels = gTextureManager->getTexture("visual11")->getPixels();
     for (const int i : {0, 1, 1179, 1259}) {
         const uint8_t* const pixel = pixels + (PathsEffect::kColourOffset + i) * 4;
-        const uint32_t colour = effect->sampleColourAt(i);
+        const uint32_t colour = ribbon.sampleColour[i];
         EXPECT_EQ(packed::red(colour), pixel[0]) << i;
         EXPECT_EQ(packed::green(colour), pixel[1]) << i;
         EXPECT_EQ(packed::blue(colour), pixel[2]) << i;
@@ -75,23 +83,23 @@ TEST_F(PathsConstruction, CubeColoursStartAtPixel7153) {
 TEST_F(PathsConstruction, EverySegmentGivesTwentySamplesStartingAtItsKnot) {
     for (const float progress : {0.0f, 0.37f, 0.999f}) {
         SCOPED_TRACE(testing::Message() << "progress " << progress);
-        ASSERT_EQ(effect->sampleCurve(progress), PathsEffect::kCubeCount);
+        ASSERT_EQ(ribbon.sampleCurve(progress, samples), PathsEffect::kCubeCount);
         const Matrix3 tumble = PathsEffect::tumble(progress);
         for (int i = 0; i + 1 < PathsEffect::kKnotCount; ++i) {
-            const Vector3 expected = effect->knot(i).position * tumble;
-            ASSERT_EQ(effect->sample(PathsEffect::kSamplesPerSegment * i), expected) << "knot " << i;
+            const Vector3 expected = ribbon.knots[i].position * tumble;
+            ASSERT_EQ(samples[PathsEffect::kSamplesPerSegment * i], expected) << "knot " << i;
         }
     }
 }
 
 TEST_F(PathsConstruction, AtTheStartTheCurveKeepsItsStoredTangents) {
-    effect->sampleCurve(0.0f);
-    const PathKnot& from = effect->knot(3);
-    const PathKnot& to = effect->knot(4);
+    ribbon.sampleCurve(0.0f, samples);
+    const PathKnot& from = ribbon.knots[3];
+    const PathKnot& to = ribbon.knots[4];
     HermiteCurve curve;
     curve.set(from.position, from.tangent, to.tangent, to.position);
     for (const int step : {1, 10, 19}) {
-        expectNear(effect->sample(PathsEffect::kSamplesPerSegment * 3 + step),
+        expectNear(samples[PathsEffect::kSamplesPerSegment * 3 + step],
                    curve.evaluate(0.05f * static_cast<float>(step)), 1e-5f);
     }
 }

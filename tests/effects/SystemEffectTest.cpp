@@ -8,6 +8,7 @@
 
 #include "diag/Log.h"
 #include "effects/SystemEffect.h"
+#include "effects/SystemWalk.h"
 #include "gl/GLState.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
@@ -31,6 +32,17 @@ SystemEffect& systemEffect() {
     return *effect;
 }
 
+const uint8_t* colourPicture() {
+    EffectTestBed::setUp();
+    return gTextureManager->getTexture("visual11")->getPixels();
+}
+
+// The walk as the effect builds it.
+const SystemWalk& builtWalk() {
+    static const SystemWalk walk = SystemWalk::build(colourPicture());
+    return walk;
+}
+
 void expectNear(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-6f);
     EXPECT_NEAR(actual.y, expected.y, 1e-6f);
@@ -40,27 +52,29 @@ void expectNear(const Vector3& actual, const Vector3& expected) {
 }  // namespace
 
 TEST(SystemEffectTest, WalkStartsWithTheStepsOfSeedSix) {
-    const SystemEffect& effect = systemEffect();
-    ASSERT_TRUE(effect.isBuilt());
+    ASSERT_TRUE(systemEffect().isBuilt());
+    const std::vector<Vector3>& points = builtWalk().points;
+    ASSERT_EQ(points.size(), static_cast<size_t>(SystemEffect::kPointCount));
     // rand() after srand(6): 58, 6673, 30119, 15745, 5206 -> steps 4, 1, 5, 1, 4.
-    expectNear(effect.getPoint(0), Vector3(0, 0, 0.2f));
-    expectNear(effect.getPoint(1), Vector3(-0.2f, 0, 0.2f));
-    expectNear(effect.getPoint(2), Vector3(-0.2f, 0, 0));
-    expectNear(effect.getPoint(3), Vector3(-0.4f, 0, 0));
-    expectNear(effect.getPoint(4), Vector3(-0.4f, 0, 0.2f));
+    expectNear(points[0], Vector3(0, 0, 0.2f));
+    expectNear(points[1], Vector3(-0.2f, 0, 0.2f));
+    expectNear(points[2], Vector3(-0.2f, 0, 0));
+    expectNear(points[3], Vector3(-0.4f, 0, 0));
+    expectNear(points[4], Vector3(-0.4f, 0, 0.2f));
 }
 
 TEST(SystemEffectTest, WalkStaysOnTheGridInsideTheCubeOneStepAtATime) {
-    const SystemEffect& effect = systemEffect();
+    const std::vector<Vector3>& points = builtWalk().points;
+    ASSERT_EQ(points.size(), static_cast<size_t>(SystemEffect::kPointCount));
     float reach = 0.0f;
     for (int i = 0; i < SystemEffect::kPointCount; ++i) {
-        const Vector3& point = effect.getPoint(i);
+        const Vector3& point = points[static_cast<size_t>(i)];
         for (float value : {point.x, point.y, point.z}) {
             EXPECT_LE(std::fabs(value), 2.4f + kGridTolerance) << i;
             EXPECT_NEAR(value / 0.2f, std::round(value / 0.2f), 1e-3f) << i;
             reach = std::max(reach, std::fabs(value));
         }
-        const Vector3 previous = i == 0 ? Vector3() : effect.getPoint(i - 1);
+        const Vector3 previous = i == 0 ? Vector3() : points[static_cast<size_t>(i - 1)];
         const Vector3 step = point - previous;
         const float moved = std::fabs(step.x) + std::fabs(step.y) + std::fabs(step.z);
         EXPECT_NEAR(moved, 0.2f, kGridTolerance) << i;
@@ -71,16 +85,16 @@ TEST(SystemEffectTest, WalkStaysOnTheGridInsideTheCubeOneStepAtATime) {
 }
 
 TEST(SystemEffectTest, ColoursAndWalkAreTheSameAfterOtherDraws) {
-    const SystemEffect& first = systemEffect();
-    const Texture* colours = gTextureManager->getTexture("visual11");
+    const SystemWalk& first = builtWalk();
     for (int i : {0, 1000, 2999}) {
-        const uint8_t* pixel = colours->getPixels() + static_cast<size_t>(7153 + i) * 4;
-        EXPECT_EQ(first.getPointColour(i), static_cast<uint32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16));
+        const uint8_t* pixel = colourPicture() + static_cast<size_t>(7153 + i) * 4;
+        EXPECT_EQ(first.pointColours[static_cast<size_t>(i)],
+                  static_cast<uint32_t>(pixel[0] | pixel[1] << 8 | pixel[2] << 16));
     }
     kovaroRand();
-    const SystemEffect second;
-    for (int i : {0, 1500, 2999}) {
-        EXPECT_EQ(first.getPoint(i), second.getPoint(i));
+    const SystemWalk second = SystemWalk::build(colourPicture());
+    for (size_t i : {0, 1500, 2999}) {
+        EXPECT_EQ(first.points[i], second.points[i]);
     }
 }
 

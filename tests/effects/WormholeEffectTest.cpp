@@ -5,6 +5,7 @@
 
 #include "effects/PackedColour.h"
 #include "effects/WormholeEffect.h"
+#include "effects/WormholeFunnel.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
 #include "support/EffectTestBed.h"
@@ -21,8 +22,11 @@ protected:
         EffectTestBed::registerStandInPicture("visual11", 256, 256);
         effect = std::make_unique<WormholeEffect>();
         ASSERT_TRUE(effect->isBuilt());
+        // The funnel as the effect builds it.
+        funnel = WormholeFunnel::build(visual11Pixels());
     }
     std::unique_ptr<WormholeEffect> effect;
+    WormholeFunnel funnel;
 };
 
 struct GridCase {
@@ -42,7 +46,7 @@ TEST_F(WormholeConstruction, GridPointsFollowTheFunnel) {
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "grid point " << c.row << ", " << c.column);
-        const MeshVertex& point = effect->gridPoint(c.row, c.column);
+        const MeshVertex& point = funnel.gridPoint(c.row, c.column);
         EXPECT_NEAR(point.position.x, c.position.x, kTolerance);
         EXPECT_NEAR(point.position.y, c.position.y, kTolerance);
         EXPECT_NEAR(point.position.z, c.position.z, c.zTolerance);
@@ -55,12 +59,13 @@ TEST_F(WormholeConstruction, FloatingCubesComeFromSeventeen) {
     const Vector3 expected[] = {Vector3(-1.84371f, 0.59274f, -2.18522f),
                                 Vector3(-0.73445f, -1.71569f, 0.84989f)};
     for (int n = 0; n < 2; ++n) {
-        EXPECT_NEAR(effect->particle(n).x, expected[n].x, kTolerance) << n;
-        EXPECT_NEAR(effect->particle(n).y, expected[n].y, kTolerance) << n;
-        EXPECT_NEAR(effect->particle(n).z, expected[n].z, kTolerance) << n;
+        EXPECT_NEAR(funnel.particles[n].x, expected[n].x, kTolerance) << n;
+        EXPECT_NEAR(funnel.particles[n].y, expected[n].y, kTolerance) << n;
+        EXPECT_NEAR(funnel.particles[n].z, expected[n].z, kTolerance) << n;
     }
+    ASSERT_EQ(funnel.particles.size(), static_cast<size_t>(WormholeEffect::kParticleCount));
     for (int n = 0; n < WormholeEffect::kParticleCount; ++n) {
-        const Vector3& centre = effect->particle(n);
+        const Vector3& centre = funnel.particles[n];
         ASSERT_TRUE(centre.x >= -1.85f && centre.x < 1.85f && centre.y >= -1.85f && centre.y < 1.85f &&
                     centre.z >= -2.22f && centre.z < 1.48f)
             << "floating cube " << n << " outside its box";
@@ -70,7 +75,7 @@ TEST_F(WormholeConstruction, FloatingCubesComeFromSeventeen) {
 TEST_F(WormholeConstruction, PictureCopyKeepsThePackedPixels) {
     for (const int index : {0, 255, 256, 26197, 27496, 65535}) {
         const uint8_t* const pixel = visual11Pixels() + index * 4;
-        const uint32_t colour = effect->pictureColour(index);
+        const uint32_t colour = funnel.pictureCopy[index];
         EXPECT_EQ(packed::red(colour), pixel[0]) << index;
         EXPECT_EQ(packed::green(colour), pixel[1]) << index;
         EXPECT_EQ(packed::blue(colour), pixel[2]) << index;
@@ -93,13 +98,13 @@ TEST_F(WormholeConstruction, ColoursSlideAlongTheGridAndWrap) {
         {0, 10, 0.11f, 135},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(effect->gridColourIndex(c.row, c.column, c.progress), c.index)
+        EXPECT_EQ(funnel.gridColourIndex(c.row, c.column, c.progress), c.index)
             << c.row << ", " << c.column << " at " << c.progress;
     }
     for (const float progress : {0.0f, 0.33f, 0.5f, 0.999f}) {
         for (int row = 0; row < WormholeEffect::kGridHeight; ++row) {
             for (int column = 0; column < WormholeEffect::kGridWidth; ++column) {
-                const int index = effect->gridColourIndex(row, column, progress);
+                const int index = funnel.gridColourIndex(row, column, progress);
                 ASSERT_TRUE(index >= 0 && index < WormholeEffect::kPicturePixels)
                     << row << ", " << column << " at " << progress << " reads " << index;
             }

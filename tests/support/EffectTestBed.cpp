@@ -135,8 +135,7 @@ void EffectTestBed::registerStandInPicture(const char* textureName, int width, i
 
 void EffectTestBed::place(Effect& effect, const char* timelineName) {
     const TimelineEffect& window = windowOf(timelineName);
-    effect.start = window.start;
-    effect.end = window.end;
+    effect.setWindow(window.start, window.end);
     EXPECT_TRUE(effect.setTimes(window.start, window.end));
 }
 
@@ -149,13 +148,18 @@ uint32_t EffectTestBed::timeAt(const char* timelineName, float progress) {
     return window.start + static_cast<uint32_t>(std::lround(progress * (window.end - window.start)));
 }
 
-std::vector<uint8_t> EffectTestBed::renderFrame(Effect& effect, uint32_t demoTime) {
+void EffectTestBed::updateAt(Effect& effect, uint32_t demoTime) {
     setUp();
     platform::Clock::setVirtual(demoTime);
     gTimer->tick();
+    effect.update();
+}
+
+std::vector<uint8_t> EffectTestBed::renderFrame(Effect& effect, uint32_t demoTime) {
+    setUp();
     glViewport(0, 0, kWidth, kHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    effect.update();
+    updateAt(effect, demoTime);
     effect.render();
     glFlush();
     return readPixels(kWidth, kHeight);

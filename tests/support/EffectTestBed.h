@@ -25,6 +25,10 @@ public:
     // The demo time at which the effect's progress is the given share of its window.
     static uint32_t timeAt(const char* timelineName, float progress);
 
+    // The clock set to the demo time and the effect's update step run, as the frame loop does
+    // before it renders.
+    static void updateAt(Effect& effect, uint32_t demoTime);
+
     // One frame as the frame loop draws it: clock set, colour and depth cleared, update,
     // render, flush. Returns the frame's pixels, bottom row first, 4 bytes each.
     static std::vector<uint8_t> renderFrame(Effect& effect, uint32_t demoTime);

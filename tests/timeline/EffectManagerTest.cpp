@@ -20,8 +20,7 @@ public:
 
     bool setTimes(uint32_t startTime, uint32_t endTime) override {
         gEvents.push_back("times " + name_ + " " + std::to_string(startTime) + "-" + std::to_string(endTime));
-        start = startTime;
-        end = endTime;
+        setWindow(startTime, endTime);
         return timesAccepted_;
     }
     void update() override {}
@@ -67,8 +66,8 @@ TEST_F(EffectManagerTest, GetClampsToTheLastEffectAndEmptyManagerGivesNull) {
     EXPECT_EQ(manager->get(1), b);
     EXPECT_EQ(manager->get(2), b);
     EXPECT_EQ(manager->get(1000), b);
-    EXPECT_EQ(a->start, 0u);
-    EXPECT_EQ(b->end, 200u);
+    EXPECT_EQ(a->start(), 0u);
+    EXPECT_EQ(b->end(), 200u);
 }
 
 TEST_F(EffectManagerTest, InitAllGivesEveryEffectItsTimesAndStopsAtTheFirstRefusal) {

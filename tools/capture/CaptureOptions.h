@@ -5,8 +5,7 @@
 #include <vector>
 
 // What one run of the capture tool is asked to do, read from its command line.
-class CaptureOptions {
-public:
+struct CaptureOptions {
     enum class Output {
         Video,       // an MP4 file through ffmpeg
         Frames,      // one PNG file per frame in a folder

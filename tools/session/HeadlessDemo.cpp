@@ -112,7 +112,7 @@ std::vector<TimelineEntry> HeadlessDemo::timeline() {
     for (uint32_t i = 0; i < gEffectManager->count() && i < std::size(kTimeline); ++i) {
         Effect* const effect = gEffectManager->get(i);
         if (effect != nullptr) {
-            entries.push_back({kTimeline[i].name, effect->start, effect->end, effect});
+            entries.push_back({kTimeline[i].name, effect->start(), effect->end(), effect});
         }
     }
     return entries;

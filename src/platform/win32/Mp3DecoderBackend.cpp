@@ -30,8 +30,8 @@ constexpr int kChannels = Mp3Decoder::kChannels;
 class AcmBackend : public Mp3DecoderBackend {
 public:
     AcmBackend(const unsigned char* file, const Mp3FrameIndex& frameIndex)
-        : data(file),
-          index(frameIndex) {}
+        : data_(file),
+          index_(frameIndex) {}
     ~AcmBackend() override;
 
     bool start(std::string& error);
@@ -48,48 +48,48 @@ private:
     bool convertNext();
     int copyPending(int16_t* samples, int frameCount);
 
-    const unsigned char* data;
-    const Mp3FrameIndex& index;
-    HACMSTREAM stream = nullptr;
-    ACMSTREAMHEADER header{};
-    bool prepared = false;
-    std::vector<unsigned char> source;
-    std::vector<int16_t> output;
-    std::vector<unsigned char> silence;  // fed after the last frame
-    int channels = 0;
-    int64_t samplesPerFrame = 0;
-    int64_t latency = 0;
+    const unsigned char* data_;
+    const Mp3FrameIndex& index_;
+    HACMSTREAM stream_ = nullptr;
+    ACMSTREAMHEADER header_{};
+    bool prepared_ = false;
+    std::vector<unsigned char> source_;
+    std::vector<int16_t> output_;
+    std::vector<unsigned char> silence_;  // fed after the last frame
+    int channels_ = 0;
+    int64_t samplesPerFrame_ = 0;
+    int64_t latency_ = 0;
 
-    size_t nextFrame = 0;
-    bool startFlag = true;
-    bool flushed = false;
-    int64_t outputEnd = 0;     // decoded sample index after the last sample converted
-    int64_t pendingFirst = 0;  // decoded sample index of output[pendingStart]
-    size_t pendingStart = 0;   // in sample frames of the file's channels
-    size_t pendingEnd = 0;
-    int64_t position = 0;  // decoded frame the next read returns
+    size_t nextFrame_ = 0;
+    bool startFlag_ = true;
+    bool flushed_ = false;
+    int64_t outputEnd_ = 0;     // decoded sample index after the last sample converted
+    int64_t pendingFirst_ = 0;  // decoded sample index of output[pendingStart]
+    size_t pendingStart_ = 0;   // in sample frames of the file's channels
+    size_t pendingEnd_ = 0;
+    int64_t position_ = 0;  // decoded frame the next read returns
 };
 
 AcmBackend::~AcmBackend() { closeCodec(); }
 
 void AcmBackend::closeCodec() {
-    if (prepared) {
-        header.cbSrcLength = static_cast<DWORD>(source.size());
-        header.cbDstLength = static_cast<DWORD>(output.size() * sizeof(int16_t));
-        acmStreamUnprepareHeader(stream, &header, 0);
+    if (prepared_) {
+        header_.cbSrcLength = static_cast<DWORD>(source_.size());
+        header_.cbDstLength = static_cast<DWORD>(output_.size() * sizeof(int16_t));
+        acmStreamUnprepareHeader(stream_, &header_, 0);
     }
-    if (stream != nullptr) {
-        acmStreamClose(stream, 0);
+    if (stream_ != nullptr) {
+        acmStreamClose(stream_, 0);
     }
-    prepared = false;
-    stream = nullptr;
+    prepared_ = false;
+    stream_ = nullptr;
 }
 
 bool AcmBackend::start(std::string& error) {
-    const Mp3FrameHeader& format = index.format();
-    channels = format.channels;
-    samplesPerFrame = format.samplesPerFrame;
-    silence = index.silentFrameAfterTheLast(data);
+    const Mp3FrameHeader& format = index_.format();
+    channels_ = format.channels;
+    samplesPerFrame_ = format.samplesPerFrame;
+    silence_ = index_.silentFrameAfterTheLast(data_);
     if (!openCodec(error)) {
         return false;
     }
@@ -101,7 +101,7 @@ bool AcmBackend::start(std::string& error) {
 }
 
 bool AcmBackend::openCodec(std::string& error) {
-    const Mp3FrameHeader& format = index.format();
+    const Mp3FrameHeader& format = index_.format();
 
     MPEGLAYER3WAVEFORMAT coded{};
     coded.wfx.wFormatTag = WAVE_FORMAT_MPEGLAYER3;
@@ -121,127 +121,128 @@ bool AcmBackend::openCodec(std::string& error) {
     pcm.wBitsPerSample = 16;
     pcm.nBlockAlign = static_cast<WORD>(format.channels * kBytesPerSample);
     pcm.nAvgBytesPerSec = pcm.nSamplesPerSec * pcm.nBlockAlign;
-    const MMRESULT opened = acmStreamOpen(&stream, nullptr, &coded.wfx, &pcm, nullptr, 0, 0, 0);
+    const MMRESULT opened = acmStreamOpen(&stream_, nullptr, &coded.wfx, &pcm, nullptr, 0, 0, 0);
     if (opened != MMSYSERR_NOERROR) {
-        stream = nullptr;
+        stream_ = nullptr;
         error = "the system has no codec for this MP3 format (" + std::to_string(format.rate) + " Hz, " +
                 std::to_string(format.channels) + " channels; codec manager error " + std::to_string(opened) +
                 ")";
         return false;
     }
     DWORD outputBytes = 0;
-    if (acmStreamSize(stream, kLargestFrameBytes, &outputBytes, ACM_STREAMSIZEF_SOURCE) != MMSYSERR_NOERROR ||
+    if (acmStreamSize(stream_, kLargestFrameBytes, &outputBytes, ACM_STREAMSIZEF_SOURCE) !=
+            MMSYSERR_NOERROR ||
         outputBytes == 0) {
         error = "the system's MP3 codec gives no output size";
         return false;
     }
-    source.resize(kLargestFrameBytes);
-    output.resize(outputBytes / sizeof(int16_t));
-    header.cbStruct = sizeof(header);
-    header.pbSrc = source.data();
-    header.cbSrcLength = static_cast<DWORD>(source.size());
-    header.pbDst = reinterpret_cast<LPBYTE>(output.data());
-    header.cbDstLength = static_cast<DWORD>(output.size() * sizeof(int16_t));
-    prepared = acmStreamPrepareHeader(stream, &header, 0) == MMSYSERR_NOERROR;
-    if (!prepared) {
+    source_.resize(kLargestFrameBytes);
+    output_.resize(outputBytes / sizeof(int16_t));
+    header_.cbStruct = sizeof(header_);
+    header_.pbSrc = source_.data();
+    header_.cbSrcLength = static_cast<DWORD>(source_.size());
+    header_.pbDst = reinterpret_cast<LPBYTE>(output_.data());
+    header_.cbDstLength = static_cast<DWORD>(output_.size() * sizeof(int16_t));
+    prepared_ = acmStreamPrepareHeader(stream_, &header_, 0) == MMSYSERR_NOERROR;
+    if (!prepared_) {
         error = "the system's MP3 codec refuses its buffers";
     }
-    return prepared;
+    return prepared_;
 }
 
 // Decodes the first frames and compares what came out with what went in. A codec that
 // gives nothing cannot play this file.
 bool AcmBackend::measureLatency() {
-    const size_t fedFrames = index.frames().size() + 1;  // and the silence after them
+    const size_t fedFrames = index_.frames().size() + 1;  // and the silence after them
     const size_t probeFrames = std::min(fedFrames, kLatencyProbeFrames);
     restartAt(0);
     int64_t produced = 0;
-    while (nextFrame < probeFrames || (nextFrame == fedFrames && !flushed)) {
+    while (nextFrame_ < probeFrames || (nextFrame_ == fedFrames && !flushed_)) {
         if (!convertNext()) {
             break;
         }
-        produced += static_cast<int64_t>(pendingEnd);
+        produced += static_cast<int64_t>(pendingEnd_);
     }
     if (produced <= 0) {
         return false;
     }
-    const int64_t fed = static_cast<int64_t>(nextFrame) * samplesPerFrame;
-    latency = std::clamp<int64_t>(fed - produced, 0, fed);
+    const int64_t fed = static_cast<int64_t>(nextFrame_) * samplesPerFrame_;
+    latency_ = std::clamp<int64_t>(fed - produced, 0, fed);
     return true;
 }
 
 void AcmBackend::restartAt(size_t frame) {
-    nextFrame = frame;
-    startFlag = true;
-    flushed = false;
-    outputEnd = static_cast<int64_t>(frame) * samplesPerFrame - latency;
-    pendingStart = 0;
-    pendingEnd = 0;
+    nextFrame_ = frame;
+    startFlag_ = true;
+    flushed_ = false;
+    outputEnd_ = static_cast<int64_t>(frame) * samplesPerFrame_ - latency_;
+    pendingStart_ = 0;
+    pendingEnd_ = 0;
 }
 
 // Converts the next frame, or at the end takes what the codec kept back. False when
 // nothing is left.
 bool AcmBackend::convertNext() {
-    const std::vector<Mp3FrameIndex::Frame>& frames = index.frames();
+    const std::vector<Mp3FrameIndex::Frame>& frames = index_.frames();
     DWORD flags = 0;
-    if (nextFrame <= frames.size()) {
-        const bool music = nextFrame < frames.size();
-        const unsigned char* bytes = music ? data + frames[nextFrame].offset : silence.data();
-        const size_t count = music ? static_cast<size_t>(frames[nextFrame].bytes) : silence.size();
-        std::memcpy(source.data(), bytes, count);
-        header.cbSrcLength = static_cast<DWORD>(count);
-        flags = ACM_STREAMCONVERTF_BLOCKALIGN | (startFlag ? ACM_STREAMCONVERTF_START : 0);
-        ++nextFrame;
-    } else if (!flushed) {
-        header.cbSrcLength = 0;
+    if (nextFrame_ <= frames.size()) {
+        const bool music = nextFrame_ < frames.size();
+        const unsigned char* bytes = music ? data_ + frames[nextFrame_].offset : silence_.data();
+        const size_t count = music ? static_cast<size_t>(frames[nextFrame_].bytes) : silence_.size();
+        std::memcpy(source_.data(), bytes, count);
+        header_.cbSrcLength = static_cast<DWORD>(count);
+        flags = ACM_STREAMCONVERTF_BLOCKALIGN | (startFlag_ ? ACM_STREAMCONVERTF_START : 0);
+        ++nextFrame_;
+    } else if (!flushed_) {
+        header_.cbSrcLength = 0;
         flags = ACM_STREAMCONVERTF_END;
-        flushed = true;
+        flushed_ = true;
     } else {
         return false;
     }
-    startFlag = false;
-    header.cbDstLengthUsed = 0;
-    const bool converted = acmStreamConvert(stream, &header, flags) == MMSYSERR_NOERROR;
-    const size_t produced = converted ? header.cbDstLengthUsed / (channels * kBytesPerSample) : 0;
+    startFlag_ = false;
+    header_.cbDstLengthUsed = 0;
+    const bool converted = acmStreamConvert(stream_, &header_, flags) == MMSYSERR_NOERROR;
+    const size_t produced = converted ? header_.cbDstLengthUsed / (channels_ * kBytesPerSample) : 0;
     if (flags & ACM_STREAMCONVERTF_END) {
-        pendingFirst = outputEnd;
+        pendingFirst_ = outputEnd_;
     } else {
-        const int64_t end = static_cast<int64_t>(nextFrame) * samplesPerFrame - latency;
-        pendingFirst = end - static_cast<int64_t>(produced);
+        const int64_t end = static_cast<int64_t>(nextFrame_) * samplesPerFrame_ - latency_;
+        pendingFirst_ = end - static_cast<int64_t>(produced);
     }
-    outputEnd = pendingFirst + static_cast<int64_t>(produced);
-    pendingStart = 0;
-    pendingEnd = produced;
+    outputEnd_ = pendingFirst_ + static_cast<int64_t>(produced);
+    pendingStart_ = 0;
+    pendingEnd_ = produced;
     return true;
 }
 
 int AcmBackend::read(int16_t* samples, int frameCount) {
     int written = 0;
     while (written < frameCount) {
-        if (pendingStart == pendingEnd) {
+        if (pendingStart_ == pendingEnd_) {
             if (!convertNext()) {
                 break;
             }
             continue;
         }
-        const int64_t available = pendingFirst;
+        const int64_t available = pendingFirst_;
         const int64_t room = frameCount - written;
-        if (available < position) {
+        if (available < position_) {
             const int64_t skip =
-                std::min<int64_t>(position - available, static_cast<int64_t>(pendingEnd - pendingStart));
-            pendingStart += static_cast<size_t>(skip);
-            pendingFirst += skip;
-        } else if (available > position) {
-            const int64_t gap = std::min(available - position, room);
+                std::min<int64_t>(position_ - available, static_cast<int64_t>(pendingEnd_ - pendingStart_));
+            pendingStart_ += static_cast<size_t>(skip);
+            pendingFirst_ += skip;
+        } else if (available > position_) {
+            const int64_t gap = std::min(available - position_, room);
             std::memset(samples + static_cast<size_t>(written) * kChannels, 0,
                         static_cast<size_t>(gap) * kChannels * sizeof(int16_t));
             written += static_cast<int>(gap);
-            position += gap;
+            position_ += gap;
         } else {
             const int copied =
                 copyPending(samples + static_cast<size_t>(written) * kChannels, static_cast<int>(room));
             written += copied;
-            position += copied;
+            position_ += copied;
         }
     }
     return written;
@@ -250,22 +251,22 @@ int AcmBackend::read(int16_t* samples, int frameCount) {
 // Mono is played on both sides.
 int AcmBackend::copyPending(int16_t* samples, int frameCount) {
     const int count =
-        static_cast<int>(std::min<size_t>(static_cast<size_t>(frameCount), pendingEnd - pendingStart));
-    const int16_t* from = output.data() + pendingStart * static_cast<size_t>(channels);
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(frameCount), pendingEnd_ - pendingStart_));
+    const int16_t* from = output_.data() + pendingStart_ * static_cast<size_t>(channels_);
     for (int i = 0; i < count; ++i) {
-        samples[i * kChannels] = from[i * channels];
-        samples[i * kChannels + 1] = from[i * channels + channels - 1];
+        samples[i * kChannels] = from[i * channels_];
+        samples[i * kChannels + 1] = from[i * channels_ + channels_ - 1];
     }
-    pendingStart += static_cast<size_t>(count);
-    pendingFirst += count;
+    pendingStart_ += static_cast<size_t>(count);
+    pendingFirst_ += count;
     return count;
 }
 
 bool AcmBackend::seek(int64_t decodedFrame) {
-    const size_t target = static_cast<size_t>(decodedFrame / samplesPerFrame);
-    const size_t runUp = static_cast<size_t>(index.seekRunUpFrames());
+    const size_t target = static_cast<size_t>(decodedFrame / samplesPerFrame_);
+    const size_t runUp = static_cast<size_t>(index_.seekRunUpFrames());
     restartAt(target > runUp ? target - runUp : 0);
-    position = decodedFrame;
+    position_ = decodedFrame;
     return true;
 }
 
