@@ -6,7 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 # The version is pinned: another clang-format may place a few lines differently.
 format=clang-format-14
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# New files count too, before they are added.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
   unformatted=()
   for file in "${files[@]}"; do
