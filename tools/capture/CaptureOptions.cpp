@@ -61,7 +61,7 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
             ok = reader.takeNumber(option, 1, CaptureOptions::kMaximumJobs, number);
             options.jobs = static_cast<int>(number);
         } else if (option == "--supersample") {
-            ok = reader.takeNumber(option, 1, 99, number) && checkSupersample(number, error);
+            ok = reader.takeNumber(option, 0u, 1000000u, number) && checkSupersample(number, error);
             options.supersample = static_cast<int>(number);
         } else if (option == "--number-from") {
             ok = reader.takeNumber(option, 0, 99999999, options.numberFrom);
@@ -233,7 +233,8 @@ const char* CaptureOptions::usage() {
            "                         core; 1 draws it in this process)\n"
            "  --number-from N        the first PNG file's number for --frames (default 0)\n"
            "  --supersample 2        draw each frame at twice the width and height and average\n"
-           "                         each 2 x 2 pixels, for smoother edges\n"
+           "                         each 2 x 2 pixels, for smoother edges; takes 1.5 (palikka)\n"
+           "                         to 4 times (idea) as long, measured at 1080p60\n"
            "\n"
            "Each effect of a recording starts in a GL context of its own, so a range later than 0\n"
            "starts where a recording from 0 stands: the demo draws, unseen, samples of the earlier\n"
