@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +33,8 @@ struct Outcome {
 // Runs the built tool in folder with the given PATH; standard error is kept.
 Outcome runCaptureIn(const fs::path& folder, const std::vector<std::string>& arguments,
                      const std::string& path) {
-    const fs::path errorFile = folder / "capture-stderr.txt";
+    // Beside the tests' other files: the folder itself may take none.
+    const fs::path errorFile = captureWorkFolder() / "capture-stderr.txt";
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(folder.c_str()) != 0 || !std::freopen(errorFile.c_str(), "w", stderr) ||
@@ -316,6 +318,174 @@ TEST(CaptureBinaryTest, AnArchiveHoldsTheFramesLosslesslyWithTheMusicInFlac) {
             << "frame " << i << " " << error;
     }
     EXPECT_FALSE(fs::exists(decoded / PngSequence::fileName(10)));
+}
+
+// The mean difference of two pictures of one size, a level a channel; with mirrored, b is
+// turned upside down first.
+double meanDifference(const Image& a, const Image& b, bool mirrored) {
+    const size_t rowBytes = size_t{a.getWidth()} * Image::kBytesPerPixel;
+    double total = 0.0;
+    for (size_t y = 0; y < a.getHeight(); ++y) {
+        const size_t yInB = mirrored ? a.getHeight() - 1 - y : y;
+        for (size_t i = 0; i < rowBytes; i += Image::kBytesPerPixel) {
+            for (size_t channel = 0; channel < 3; ++channel) {
+                total += std::abs(int{a.getPixels()[y * rowBytes + i + channel]} -
+                                  int{b.getPixels()[yInB * rowBytes + i + channel]});
+            }
+        }
+    }
+    return total / (double(a.getWidth()) * a.getHeight() * 3);
+}
+
+// The H.264 file is lossy, so its frame is only near the PNG frame: near it the right way up,
+// far from it upside down (boxworld's floor and sky differ).
+TEST(CaptureBinaryTest, TheVideoIsTheRightWayUp) {
+    const std::vector<std::string> range = {"--width", "160",    "--height", "120",  "--fps",
+                                            "2",       "--from", "60000",    "--to", "60500"};
+    const fs::path frames = captureWorkFolder() / "upright-frames";
+    const fs::path video = captureWorkFolder() / "upright.mp4";
+    fs::remove_all(frames);
+    fs::remove(video);
+    std::vector<std::string> arguments = range;
+    arguments.insert(arguments.end(), {"--frames", frames.string()});
+    ASSERT_EQ(runCapture(arguments, "/nonexistent").exitCode, 0);
+    arguments = range;
+    arguments.insert(arguments.end(), {"--no-audio", "--out", video.string()});
+    const Outcome outcome = runCapture(arguments, systemPath());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
+    const fs::path decoded = captureWorkFolder() / "upright-decoded.png";
+    fs::remove(decoded);
+    const std::string command =
+        "ffmpeg -v error -i '" + video.string() + "' -frames:v 1 -pix_fmt rgba '" + decoded.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Image recorded;
+    Image played;
+    std::string error;
+    ASSERT_TRUE(PngFile::read((frames / PngSequence::fileName(0)).c_str(), recorded, error)) << error;
+    ASSERT_TRUE(PngFile::read(decoded.c_str(), played, error)) << error;
+    ASSERT_EQ(played.getByteCount(), recorded.getByteCount());
+    const double upright = meanDifference(recorded, played, false);
+    const double mirrored = meanDifference(recorded, played, true);
+    EXPECT_LT(upright, 8.0) << mirrored;  // 5.1 seen: 4:2:0 colour at 160 x 120
+    EXPECT_GT(mirrored, 4 * upright) << upright;
+}
+
+// The picture drawn at twice the width and height, each 2 x 2 pixels averaged and rounded
+// half up, opaque: what a supersampled frame must be.
+Image averagedTwoByTwo(const Image& twice) {
+    Image averaged;
+    const unsigned width = twice.getWidth() / 2;
+    const unsigned height = twice.getHeight() / 2;
+    if (!averaged.allocate(width, height)) {
+        return averaged;
+    }
+    const auto at = [](const Image& image, unsigned x, unsigned y, unsigned channel) {
+        return unsigned{
+            image.getPixels()[(size_t{y} * image.getWidth() + x) * Image::kBytesPerPixel + channel]};
+    };
+    for (unsigned y = 0; y < height; ++y) {
+        for (unsigned x = 0; x < width; ++x) {
+            uint8_t* const pixel = averaged.getPixels() + (size_t{y} * width + x) * Image::kBytesPerPixel;
+            for (unsigned channel = 0; channel < 3; ++channel) {
+                const unsigned sum = at(twice, 2 * x, 2 * y, channel) + at(twice, 2 * x + 1, 2 * y, channel) +
+                                     at(twice, 2 * x, 2 * y + 1, channel) +
+                                     at(twice, 2 * x + 1, 2 * y + 1, channel);
+                pixel[channel] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+            pixel[3] = 255;
+        }
+    }
+    return averaged;
+}
+
+// Pixels of the picture file that differ from expected in any byte; -1 when it cannot be read
+// or has another size.
+long pixelsDiffering(const fs::path& file, const Image& expected) {
+    Image image;
+    std::string error;
+    if (!PngFile::read(file.c_str(), image, error) || image.getWidth() != expected.getWidth() ||
+        image.getHeight() != expected.getHeight()) {
+        return -1;
+    }
+    long differing = 0;
+    for (size_t i = 0; i < image.getByteCount(); i += Image::kBytesPerPixel) {
+        differing += !std::equal(image.getPixels() + i, image.getPixels() + i + Image::kBytesPerPixel,
+                                 expected.getPixels() + i);
+    }
+    return differing;
+}
+
+// A still of the wormhole's glow, and PNG frames of boxworld shared among workers in a frame
+// wider than 4:3 (the bars averaged with the picture's edge where they meet).
+TEST(CaptureBinaryTest, ASupersampledFrameIsTheFrameOfTwiceTheSizeAveragedTwoByTwo) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> twice;  // at twice the size
+        std::vector<std::string> supersampled;
+        uint32_t frames;  // 0 for a still
+    };
+    const std::vector<Case> cases = {
+        {"still",
+         {"--width", "320", "--height", "240", "--at", "115000"},
+         {"--width", "160", "--height", "120", "--supersample", "2", "--at", "115000"},
+         0},
+        {"frames",
+         {"--width", "404", "--height", "240", "--fps", "4", "--from", "57000", "--to", "62000", "--jobs",
+          "1"},
+         {"--width", "202", "--height", "120", "--fps", "4", "--from", "57000", "--to", "62000", "--jobs",
+          "2", "--supersample", "2"},
+         20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<fs::path> outputs;
+        for (const auto* arguments : {&c.twice, &c.supersampled}) {
+            const fs::path output =
+                captureWorkFolder() / ("supersample-" + c.name + "-" + std::to_string(outputs.size()) +
+                                       (c.frames == 0 ? ".png" : ""));
+            fs::remove_all(output);
+            std::vector<std::string> request = *arguments;
+            request.insert(request.end(), {c.frames == 0 ? "--png" : "--frames", output.string()});
+            const Outcome outcome = runCapture(request, "/nonexistent");
+            ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
+            if (arguments == &c.supersampled && c.frames > 0) {
+                EXPECT_NE(outcome.errorText.find("by 2 workers"), std::string::npos) << outcome.errorText;
+            }
+            outputs.push_back(output);
+        }
+        const uint32_t files = std::max(c.frames, 1u);
+        for (uint32_t i = 0; i < files; ++i) {
+            const fs::path twice = c.frames == 0 ? outputs[0] : outputs[0] / PngSequence::fileName(i);
+            const fs::path supersampled = c.frames == 0 ? outputs[1] : outputs[1] / PngSequence::fileName(i);
+            Image large;
+            std::string error;
+            ASSERT_TRUE(PngFile::read(twice.c_str(), large, error)) << error;
+            EXPECT_EQ(pixelsDiffering(supersampled, averagedTwoByTwo(large)), 0) << "frame " << i;
+        }
+        if (c.frames > 0) {
+            EXPECT_FALSE(fs::exists(outputs[1] / PngSequence::fileName(c.frames)));
+        }
+    }
+}
+
+// Where the working folder takes no files the log goes to the state folder, and the message
+// sends the reader there rather than to a loki.htm that is not beside them.
+TEST(CaptureBinaryTest, AFailedStartNamesTheLogWhereItWasWritten) {
+    const fs::path state = captureWorkFolder() / "state-home";
+    fs::remove_all(state);
+    // No GL driver can load, so the window cannot be made; /proc takes no files, even root's.
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
+    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent", 1);
+    const Outcome outcome =
+        runCaptureIn("/proc", {"--render-only", "--to", "1000", "--jobs", "1"}, "/nonexistent");
+    unsetenv("XDG_STATE_HOME");
+    unsetenv("LIBGL_DRIVERS_PATH");
+    unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    EXPECT_EQ(outcome.exitCode, 1);
+    const fs::path log = state / "kovaro" / "loki.htm";
+    EXPECT_NE(outcome.errorText.find("(see " + log.string() + ")"), std::string::npos) << outcome.errorText;
+    EXPECT_TRUE(fs::is_regular_file(log));
 }
 
 struct FailureCase {

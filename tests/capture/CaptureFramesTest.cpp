@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "capture/CaptureWorkFolder.h"
-#include "capture/FrameGrabber.h"
+#include "capture/FrameFilter.h"
 #include "capture/FrameLayout.h"
+#include "capture/FrameReader.h"
 #include "capture/FrameSchedule.h"
 #include "capture/ProgressLine.h"
 #include "capture/WarmUp.h"
@@ -49,13 +50,20 @@ std::vector<Frame> capture(uint32_t from, uint32_t to, int fps, Size size, Warm 
     EXPECT_TRUE(warm == Warm::EveryFrame ? WarmUp::runFull(demo, schedule, quiet, neverStop)
                                          : WarmUp::run(demo, schedule, quiet, neverStop, error))
         << error;
-    FrameGrabber grabber(layout);
+    // Each read collected before the swap, as a picture file would take it.
+    FrameReader reader(layout);
+    std::vector<uint8_t> readBack(reader.frameBytes());
+    Image image;
+    EXPECT_TRUE(image.allocate(static_cast<unsigned>(size.width), static_cast<unsigned>(size.height)));
     for (uint32_t i = 0; i < schedule.frameCount(); ++i) {
         demo.drawFrame(schedule.timeOf(i));
-        const Image& image = grabber.grab();
+        reader.start();
+        EXPECT_TRUE(reader.collectOldest(readBack.data()));
+        FrameFilter::toPicture(readBack.data(), image);
         frames.emplace_back(image.getPixels(), image.getPixels() + image.getByteCount());
         demo.present();
     }
+    reader.release();
     testing::internal::CaptureStdout();  // the demo's shutdown notice about its empty scene list
     demo.stop();
     testing::internal::GetCapturedStdout();

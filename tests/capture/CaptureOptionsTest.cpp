@@ -21,6 +21,7 @@ struct AcceptedCase {
     bool audio;
     bool quickWarmUp = false;
     bool everyFrameWarmUp = false;
+    int supersample = 1;
 };
 
 class AcceptedArguments : public testing::TestWithParam<AcceptedCase> {};
@@ -40,6 +41,7 @@ TEST_P(AcceptedArguments, GiveTheRequest) {
     EXPECT_EQ(options.audio, c.audio);
     EXPECT_EQ(options.quickWarmUp, c.quickWarmUp);
     EXPECT_EQ(options.everyFrameWarmUp, c.everyFrameWarmUp);
+    EXPECT_EQ(options.supersample, c.supersample);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +171,32 @@ INSTANTIATE_TEST_SUITE_P(
                      196000,
                      Output::RenderOnly,
                      "out/kovaro.mp4",
-                     true}));
+                     true},
+        // Supersampling keeps the asked size: the drawing is twice it, the frame not.
+        AcceptedCase{{"--preset", "1080p60", "--supersample", "2", "--jobs", "4"},
+                     1920,
+                     1080,
+                     60,
+                     0,
+                     196000,
+                     Output::Video,
+                     "out/kovaro.mp4",
+                     true,
+                     false,
+                     false,
+                     2},
+        AcceptedCase{{"--supersample", "1", "--at", "1000", "--png", "a.png"},
+                     640,
+                     480,
+                     60,
+                     0,
+                     196000,
+                     Output::Still,
+                     "a.png",
+                     true,
+                     true,
+                     false,
+                     1}));
 
 struct RejectedCase {
     std::vector<std::string> arguments;
@@ -216,7 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectedCase{{"--preset"}, "--preset needs a value"},
                     RejectedCase{{"--preset", "1080p60", "--fps", "30"},
                                  "--preset sets the size and the rate"},
-                    RejectedCase{{"--width", "800", "--preset", "720p60"}, "does not combine with --width"}));
+                    RejectedCase{{"--width", "800", "--preset", "720p60"}, "does not combine with --width"},
+                    RejectedCase{{"--supersample", "3"}, "--supersample takes 2 (twice the width and height"},
+                    RejectedCase{{"--supersample", "4"}, "--supersample takes 2"},
+                    RejectedCase{{"--supersample", "0"}, "--supersample takes 2"},
+                    RejectedCase{{"--supersample"}, "--supersample needs a value"}));
 
 TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
     CaptureOptions options;
@@ -224,9 +255,10 @@ TEST(CaptureOptionsTest, HelpIsAskedForAndTheUsageNamesEveryOption) {
     ASSERT_TRUE(CaptureOptions::parse({"--from", "9", "--to", "3", "--help"}, options, error));
     EXPECT_TRUE(options.help);
     const std::string usage = CaptureOptions::usage();
-    for (const char* option : {"--width", "--height", "--fps", "--from", "--to", "--out", "--frames",
-                               "--no-audio", "--at", "--png", "--render-only", "--quick-warm-up",
-                               "--exact-warm-up", "--preset", "--jobs", "--number-from", "--archive"}) {
+    for (const char* option :
+         {"--width", "--height", "--fps", "--from", "--to", "--out", "--frames", "--no-audio", "--at",
+          "--png", "--render-only", "--quick-warm-up", "--exact-warm-up", "--preset", "--jobs",
+          "--number-from", "--archive", "--supersample"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     for (const CaptureOptions::Preset& preset : CaptureOptions::presets()) {

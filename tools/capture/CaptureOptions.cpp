@@ -32,6 +32,15 @@ bool applyPreset(const std::string& name, CaptureOptions& options, std::string& 
     return false;
 }
 
+bool checkSupersample(uint32_t factor, std::string& error) {
+    if (factor == 1 || factor == CaptureOptions::kSupersampleFactor) {
+        return true;
+    }
+    error =
+        "--supersample takes 2 (twice the width and height, filtered down), not " + std::to_string(factor);
+    return false;
+}
+
 bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& options, Seen& seen,
                    std::string& error) {
     OptionReader reader(arguments, error);
@@ -51,6 +60,9 @@ bool readArguments(const std::vector<std::string>& arguments, CaptureOptions& op
         } else if (option == "--jobs") {
             ok = reader.takeNumber(option, 1, CaptureOptions::kMaximumJobs, number);
             options.jobs = static_cast<int>(number);
+        } else if (option == "--supersample") {
+            ok = reader.takeNumber(option, 0u, 1000000u, number) && checkSupersample(number, error);
+            options.supersample = static_cast<int>(number);
         } else if (option == "--number-from") {
             ok = reader.takeNumber(option, 0, 99999999, options.numberFrom);
         } else if (option == "--preset") {
@@ -194,6 +206,7 @@ const char* CaptureOptions::usage() {
            "                      [--out FILE.mp4 | --frames DIR | --render-only] [--archive]\n"
            "                      [--no-audio]\n"
            "                      [--quick-warm-up | --exact-warm-up] [--jobs N] [--number-from N]\n"
+           "                      [--supersample 2]\n"
            "       kovaro-capture [--width W --height H] --at MS --png FILE [--exact-warm-up]\n"
            "\n"
            "Renders the demo without a display at a fixed frame rate. gfx/ and sound/ are read\n"
@@ -219,6 +232,9 @@ const char* CaptureOptions::usage() {
            "                         (default: as many as end soonest, up to one a processor\n"
            "                         core; 1 draws it in this process)\n"
            "  --number-from N        the first PNG file's number for --frames (default 0)\n"
+           "  --supersample 2        draw each frame at twice the width and height and average\n"
+           "                         each 2 x 2 pixels, for smoother edges; takes 1.5 (palikka)\n"
+           "                         to 4 times (idea) as long, measured at 1080p60\n"
            "\n"
            "Each effect of a recording starts in a GL context of its own, so a range later than 0\n"
            "starts where a recording from 0 stands: the demo draws, unseen, samples of the earlier\n"

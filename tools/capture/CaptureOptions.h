@@ -26,6 +26,7 @@ struct CaptureOptions {
     static constexpr int kMaximumSize = 4096;
     static constexpr int kMaximumFps = 240;
     static constexpr int kMaximumJobs = 256;
+    static constexpr int kSupersampleFactor = 2;
 
     int width = 640;
     int height = 480;
@@ -45,6 +46,8 @@ struct CaptureOptions {
     // every frame since (the frames of a recording from 0, pixel for pixel).
     bool quickWarmUp = false;
     bool everyFrameWarmUp = false;
+    // Each frame drawn at this many times its width and height and filtered down: 1 or 2.
+    int supersample = 1;
     // Worker processes sharing the range; 0 for one a core.
     int jobs = 0;
     // The number of the first PNG file of --frames (a worker's share of a range).

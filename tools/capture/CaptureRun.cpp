@@ -10,17 +10,21 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
-#include "capture/FrameGrabber.h"
+#include "capture/FrameFilter.h"
 #include "capture/FrameLayout.h"
+#include "capture/FrameReader.h"
 #include "capture/FrameSchedule.h"
 #include "capture/MusicPiece.h"
 #include "capture/ParallelCapture.h"
 #include "capture/PngSequence.h"
 #include "capture/ProgressLine.h"
 #include "capture/VideoEncoder.h"
+#include "capture/FrameWriter.h"
 #include "capture/WarmUp.h"
 #include "resources/DataFiles.h"
+#include "resources/Image.h"
 #include "resources/PngFile.h"
 #include "session/HeadlessDemo.h"
 
@@ -64,9 +68,21 @@ FrameSchedule scheduleOf(const CaptureOptions& options) {
 class FrameOutput {
 public:
     explicit FrameOutput(const CaptureOptions& options)
-        : options_(options) {}
+        : options_(options),
+          drawn_(options.width * options.supersample, options.height * options.supersample) {}
+
+    const FrameLayout& drawnLayout() const { return drawn_; }
 
     bool open(const FrameSchedule& schedule, std::string& error) {
+        if (options_.supersample > 1) {
+            halved_.resize(frameBytes());
+        }
+        if ((options_.output == Output::Frames || options_.output == Output::Still) &&
+            !picture_.allocate(static_cast<unsigned>(options_.width),
+                               static_cast<unsigned>(options_.height))) {
+            error = "no memory for a frame of this size";
+            return false;
+        }
         switch (options_.output) {
             case Output::Video: {
                 VideoEncoder::Settings settings;
@@ -93,11 +109,21 @@ public:
         return true;
     }
 
-    bool write(const Image& frame, std::string& error) {
+    // A frame as read back at the drawn size, bottom row first; on the writer's thread.
+    bool write(const uint8_t* drawn, std::string& error) {
+        const uint8_t* frame = drawn;
+        if (options_.supersample > 1) {
+            FrameFilter::halve(drawn, drawn_.frameWidth(), drawn_.frameHeight(), halved_.data());
+            frame = halved_.data();
+        }
         switch (options_.output) {
-            case Output::Video: return video_.write(frame, error);
-            case Output::Frames: return frames_.write(frame, error);
-            case Output::Still: return PngFile::write(frame, options_.path.c_str(), error);
+            case Output::Video: return video_.write(frame, frameBytes(), error);
+            case Output::Frames:
+                FrameFilter::toPicture(frame, picture_);
+                return frames_.write(picture_, error);
+            case Output::Still:
+                FrameFilter::toPicture(frame, picture_);
+                return PngFile::write(picture_, options_.path.c_str(), error);
             case Output::RenderOnly: return true;
         }
         return true;
@@ -106,10 +132,73 @@ public:
     bool finish(std::string& error) { return options_.output != Output::Video || video_.finish(error); }
 
 private:
+    size_t frameBytes() const {
+        return static_cast<size_t>(options_.width) * static_cast<size_t>(options_.height) *
+               Image::kBytesPerPixel;
+    }
+
     const CaptureOptions& options_;
+    const FrameLayout drawn_;
+    std::vector<uint8_t> halved_;
+    Image picture_;
     MusicPiece music_;  // ffmpeg reads it until the end: outlives the encoder
     VideoEncoder video_;
     PngSequence frames_;
+};
+
+// The read-back of frame N is collected once frame N + 1 is drawn and its read started, then
+// handed to the writer's thread.
+class FramePipeline {
+public:
+    FramePipeline(FrameOutput& output)
+        : reader_(output.drawnLayout()),
+          writer_(reader_.frameBytes(), [&output](const uint8_t* frame, std::string& error) {
+              return output.write(frame, error);
+          }) {}
+
+    // After drawing, before the swap.
+    bool take(std::string& error) {
+        reader_.start();
+        return !reader_.isFull() || collectOldest(error);
+    }
+
+    // Collects every read in flight and frees the GL buffers: before the context goes.
+    bool drain(std::string& error) {
+        bool ok = true;
+        while (ok && reader_.inFlight() > 0) {
+            ok = collectOldest(error);
+        }
+        reader_.release();
+        return ok;
+    }
+
+    bool finish(std::string& error) {
+        std::string drainError;
+        const bool drained = drain(drainError);
+        const bool written = writer_.finish(error);
+        if (written && !drained) {
+            error = drainError;
+        }
+        return drained && written;
+    }
+
+private:
+    bool collectOldest(std::string& error) {
+        uint8_t* const frame = writer_.acquire();
+        if (frame == nullptr) {
+            return writer_.finish(error);
+        }
+        if (!reader_.collectOldest(frame)) {
+            writer_.giveBack(frame);
+            error = "the driver did not hand a frame back";
+            return false;
+        }
+        writer_.submit(frame);
+        return true;
+    }
+
+    FrameReader reader_;
+    FrameWriter writer_;
 };
 
 // A worker of a shared recording tells its parent how far it is, a line at a time.
@@ -187,7 +276,8 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
         }
     }
     WorkerReport report;
-    const FrameLayout layout(options_.width, options_.height);
+    FrameOutput output(options_);
+    const FrameLayout& layout = output.drawnLayout();
     HeadlessDemo demo;
     if (!demo.start(layout.pictureWidth(), layout.pictureHeight(), error)) {
         return fail(error);
@@ -213,14 +303,11 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
     }
     report.send("warm");
 
-    FrameGrabber grabber(layout);
-    FrameOutput output(options_);
-    if (!grabber.isReady()) {
-        return fail("no memory for a frame of this size");
-    }
     if (!output.open(schedule, error)) {
         return fail(error);
     }
+    const bool reading = options_.output != Output::RenderOnly;
+    FramePipeline pipeline(output);
     progress.begin("capturing", schedule.frameCount());
     const auto captureStart = std::chrono::steady_clock::now();
     uint32_t done = 0;
@@ -230,20 +317,26 @@ int CaptureRun::execute(const volatile std::sig_atomic_t& stopRequested) {
         if (freshEffects && WarmUp::effectStartBefore(time) != effectStart) {
             effectStart = WarmUp::effectStartBefore(time);
             ProgressLine quiet = ProgressLine::quiet();
-            written = demo.restart(error) && WarmUp::fromEffectStart(demo, effectStart, time, options_.fps,
-                                                                     quiet, stopRequested, error);
+            written =
+                pipeline.drain(error) && demo.restart(error) &&
+                WarmUp::fromEffectStart(demo, effectStart, time, options_.fps, quiet, stopRequested, error);
             if (!written) {
                 written = stopRequested != 0;  // a stop on the way is no failure
                 break;
             }
         }
         demo.drawFrame(time);
-        if (options_.output != Output::RenderOnly) {
-            written = output.write(grabber.grab(), error);
+        if (reading) {
+            written = pipeline.take(error);
         }
         demo.present();
         progress.update(done + 1);
         report.send(std::to_string(done + 1));
+    }
+    std::string pipelineError;
+    if (!pipeline.finish(pipelineError) && written) {
+        written = false;
+        error = pipelineError;
     }
     progress.end();
     std::string finishError;

@@ -129,6 +129,9 @@ std::vector<std::string> ParallelCapture::workerArguments(size_t index) const {
                                           std::to_string(from),
                                           "--to",
                                           std::to_string(to)};
+    if (options_.supersample > 1) {
+        arguments.insert(arguments.end(), {"--supersample", std::to_string(options_.supersample)});
+    }
     if (options_.everyFrameWarmUp) {
         arguments.push_back("--exact-warm-up");
     } else if (options_.quickWarmUp) {

@@ -12,8 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#include "resources/Image.h"
-
 extern char** environ;
 
 namespace {
@@ -47,8 +45,9 @@ void addContainer(const VideoEncoder::Settings& settings, std::vector<std::strin
 
 std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings) {
     std::vector<std::string> arguments = {kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y",
-                                          // The frames, as raw pixels on standard input.
-                                          "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size",
+                                          // The frames, as raw pixels on standard input, bottom
+                                          // row first, the fourth byte ignored.
+                                          "-f", "rawvideo", "-pix_fmt", "rgb0", "-video_size",
                                           std::to_string(settings.width) + "x" +
                                               std::to_string(settings.height),
                                           "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
@@ -56,8 +55,8 @@ std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings
     if (withMusic) {
         addMusic(settings, arguments);
     }
-    arguments.push_back("-map");
-    arguments.push_back("0:v:0");
+    // Turning the rows over costs ffmpeg nothing: it walks them backwards.
+    arguments.insert(arguments.end(), {"-map", "0:v:0", "-vf", "vflip"});
     if (settings.lossless) {
         // Every frame a key frame: the parts of a shared recording join at any frame.
         arguments.insert(arguments.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-pix_fmt", "bgr0"});
@@ -219,12 +218,12 @@ bool VideoEncoder::join(const std::vector<std::string>& parts, const Settings& s
     return true;
 }
 
-bool VideoEncoder::write(const Image& frame, std::string& error) {
+bool VideoEncoder::write(const uint8_t* frame, size_t bytes, std::string& error) {
     if (pipe_ < 0) {
         error = "the video is not open";
         return false;
     }
-    if (!writeAll(pipe_, frame.getPixels(), frame.getByteCount())) {
+    if (!writeAll(pipe_, frame, bytes)) {
         error = std::string("ffmpeg stopped taking frames: ") + std::strerror(errno);
         return false;
     }

@@ -2,10 +2,11 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include <string>
 #include <vector>
-
-class Image;
 
 // Feeds frames to the ffmpeg program through a pipe and has it write an H.264 MP4, with a
 // piece of the music, already decoded, muxed in. ffmpeg runs in a process group of its own, so that Ctrl-C at
@@ -39,7 +40,8 @@ public:
     // Joins videos without sound, written with the same settings, into settings.path without
     // encoding them again, and adds the music once; waits until it is written.
     static bool join(const std::vector<std::string>& parts, const Settings& settings, std::string& error);
-    bool write(const Image& frame, std::string& error);
+    // One frame of the settings' size, 4 bytes a pixel (the fourth ignored), bottom row first.
+    bool write(const uint8_t* frame, size_t bytes, std::string& error);
     // Closes the pipe and waits for ffmpeg; false when it did not end well.
     bool finish(std::string& error);
 

@@ -6,6 +6,7 @@
 #include "capture/CaptureOptions.h"
 #include "capture/CaptureRun.h"
 #include "platform/Display.h"
+#include "platform/MemoryReuse.h"
 #include "session/HeadlessDemo.h"
 
 namespace {
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         std::fputs(CaptureOptions::usage(), stdout);
         return 0;
     }
+    // Before anything is allocated; each worker, a program of its own, does the same.
+    platform::keepFreedMemory();
     platform::Display::useHeadless();
     stopOnInterrupt();
     return CaptureRun(options).execute(gStopRequested);

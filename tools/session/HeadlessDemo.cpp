@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/DisplaySettings.h"
 #include "app/Services.h"
+#include "diag/LogFolder.h"
 #include "effects/EffectTimeline.h"
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
@@ -29,6 +30,13 @@ void drainMessages() {
     platform::Message message;
     while (platform::peekMessage(message)) {
     }
+}
+
+// Where the log went: the working folder, or the state folder when that was not writable.
+std::string seeTheLog() {
+    char path[LogFolder::kCapacity] = {};
+    return std::string(" (see ") +
+           (LogFolder::process().pathOf("loki.htm", path, sizeof path) ? path : "loki.htm") + ")";
 }
 
 }  // namespace
@@ -55,15 +63,14 @@ bool HeadlessDemo::start(int width, int height, std::string& error) {
 
     servicesCreated_ = true;
     if (!createServices()) {
-        error = "the demo's services could not be created (see loki.htm)";
+        error = "the demo's services could not be created" + seeTheLog();
         return false;
     }
     if (!application_->startDemo()) {
         // The folder is right when it was a picture that ended the start-up.
-        error =
-            application_->pictureProblem().empty()
-                ? "the demo could not start: is this the folder that holds gfx/ and sound/? (see loki.htm)"
-                : "the demo could not start on a picture: " + application_->pictureProblemReport();
+        error = application_->pictureProblem().empty()
+                    ? "the demo could not start: is this the folder that holds gfx/ and sound/?" + seeTheLog()
+                    : "the demo could not start on a picture: " + application_->pictureProblemReport();
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Display.h"
+#include "platform/MemoryReuse.h"
 #include "text/TextEncoding.h"
 
 #ifdef KOVARO_GL_LAYER
@@ -80,6 +81,8 @@ Window::~Window() { close(); }
 // chosen.
 WindowStep Window::create(const WindowRequest& request) {
     close();
+    // Before the GL driver's first frame, so that its per-frame memory stays with the process.
+    keepFreedMemory();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !Display::openVideo()) {
         return WindowStep::ClassRegistration;
     }
