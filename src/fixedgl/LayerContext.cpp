@@ -291,6 +291,9 @@ void LayerContext::setCapability(unsigned capability, bool on) {
         case GL_BLEND: setEsCapability(GL_BLEND, state_.blend, on); return;
         case GL_DEPTH_TEST: setEsCapability(GL_DEPTH_TEST, state_.depthTest, on); return;
         case GL_CULL_FACE: setEsCapability(GL_CULL_FACE, state_.cullFace, on); return;
+        case GL_RASTERIZER_DISCARD:
+            setEsCapability(GL_RASTERIZER_DISCARD, state_.rasterizerDiscard, on);
+            return;
         case GL_TEXTURE_2D:
             if (state_.texturing != on) {
                 flushBatch();

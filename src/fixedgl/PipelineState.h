@@ -21,6 +21,7 @@ struct PipelineState {
     bool blend = false;
     bool depthTest = false;
     bool cullFace = false;
+    bool rasterizerDiscard = false;
     GLenum blendSource = GL_ONE;
     GLenum blendDestination = GL_ZERO;
     GLenum depthFunction = GL_LESS;

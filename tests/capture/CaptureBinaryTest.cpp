@@ -235,6 +235,47 @@ TEST(CaptureBinaryTest, ARangeFromAnyCutHasTheFramesOfARecordingFromZero) {
     }
 }
 
+// The frames a range draws unseen before it leave what drawing them seen leaves: at a real
+// frame rate (where the driver's vertex stream decides some pixels), a range from a cut 3 s
+// into each effect has the frames of a recording from that effect's start.
+class ARangeInsideAnEffect : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(ARangeInsideAnEffect, HasAtSixtyFramesASecondTheFramesOfARecordingFromItsStart) {
+    constexpr uint32_t kFps = 60;
+    constexpr uint32_t kIntoTheEffect = 3000;
+    constexpr uint32_t kLength = 250;
+    const std::vector<std::string> size = {"--width", "160",   "--height",
+                                           "120",     "--fps", std::to_string(kFps)};
+    const uint32_t effectStart = GetParam();
+    const uint32_t cut = effectStart + kIntoTheEffect;
+    const uint32_t end = cut + kLength;
+    const fs::path reference = captureWorkFolder() / ("effect-" + std::to_string(effectStart));
+    const fs::path part = captureWorkFolder() / ("effect-cut-" + std::to_string(cut));
+    fs::remove_all(reference);
+    fs::remove_all(part);
+    std::vector<std::string> arguments = size;
+    arguments.insert(arguments.end(), {"--jobs", "1", "--from", std::to_string(effectStart), "--to",
+                                       std::to_string(end), "--frames", reference.string()});
+    const Outcome fromStart = runCapture(arguments, "/nonexistent");
+    ASSERT_EQ(fromStart.exitCode, 0) << fromStart.errorText;
+    arguments = size;
+    arguments.insert(arguments.end(), {"--jobs", "1", "--from", std::to_string(cut), "--to",
+                                       std::to_string(end), "--frames", part.string()});
+    const Outcome fromCut = runCapture(arguments, "/nonexistent");
+    ASSERT_EQ(fromCut.exitCode, 0) << fromCut.errorText;
+    for (uint32_t i = 0; i < kLength * kFps / 1000; ++i) {
+        const uint32_t inReference = kIntoTheEffect * kFps / 1000 + i;
+        std::string error;
+        EXPECT_TRUE(samePixels(part / PngSequence::fileName(i),
+                               reference / PngSequence::fileName(inReference), error))
+            << "frame " << i << " " << error;
+    }
+}
+
+// Each effect's start on the timeline.
+INSTANTIATE_TEST_SUITE_P(CaptureBinaryTest, ARangeInsideAnEffect,
+                         testing::Values(0u, 28000u, 57000u, 85000u, 101300u, 129500u, 154000u, 172000u));
+
 // The frames of each worker's run meet the next run's exactly: none lost, doubled or out of
 // order, and each the serial recording's to the pixel.
 TEST(CaptureBinaryTest, WorkersSharingARangeWriteTheFramesOfOneProcessAcrossEveryJoin) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "capture/SegmentPlan.h"
@@ -70,6 +72,67 @@ TEST(SegmentPlanTest, DearerFramesMakeShorterRuns) {
     // The idea run reaches into palikka: 28 s of idea cost 28 * 60 * 45 against 29 s of
     // palikka's 29 * 60 * 120 (each with 20 for writing the frame).
     EXPECT_GT(segments[0].frameCount, 28u * 60u);
+}
+
+// The demo's timeline with the measured costs: a warm-up frame is drawn unseen, not
+// rasterized, and costs a small share of a frame that is written.
+std::vector<Window> demoWindows() {
+    std::vector<Window> windows;
+    for (const auto& [name, start, end] :
+         std::vector<std::tuple<const char*, uint32_t, uint32_t>>{{"idea", 0, 28000},
+                                                                  {"palikka", 28000, 57000},
+                                                                  {"boxworld", 57000, 85000},
+                                                                  {"system", 85000, 101000},
+                                                                  {"wormhole", 101300, 129500},
+                                                                  {"paths", 129500, 154000},
+                                                                  {"death", 154000, 172000},
+                                                                  {"life", 172000, 196000}}) {
+        windows.push_back({start, end, SegmentPlan::frameCostOf(name), SegmentPlan::warmUpShareOf(name)});
+    }
+    return windows;
+}
+
+constexpr uint32_t kWholeDemoFrames = 196 * 60;
+
+// With warm-ups this cheap every core gets a worker of its own, and the runs are balanced:
+// none dearer than a tenth above an equal share of the whole work, warm-ups included.
+TEST(SegmentPlanTest, CheapWarmUpsGiveEveryCoreABalancedRun) {
+    const std::vector<Window> windows = demoWindows();
+    for (const int cores : {4, 8, 15}) {
+        SCOPED_TRACE(cores);
+        const std::vector<SegmentPlan::Segment> segments =
+            SegmentPlan::plan(0, kWholeDemoFrames, 60, cores, cores, windows);
+        ASSERT_EQ(segments.size(), static_cast<size_t>(cores));
+        double work = 0.0;
+        double slowest = 0.0;
+        for (const SegmentPlan::Segment& segment : segments) {
+            work += segment.cost;
+            slowest = std::max(slowest, segment.cost);
+        }
+        EXPECT_LE(slowest, work / cores * 1.1);
+    }
+}
+
+// A run that starts deep inside an effect pays for its frames since the effect's start, at
+// the unseen share: a cheaper share makes the same run's warm-up cheaper in proportion.
+TEST(SegmentPlanTest, AWarmUpCostsTheUnseenShareOfTheEffectsEarlierFrames) {
+    std::vector<Window> dear = {{0, 10000, 100.0, 1.0}, {10000, 40000, 100.0, 1.0}};
+    std::vector<Window> cheap = {{0, 10000, 100.0, 0.1}, {10000, 40000, 100.0, 0.1}};
+    // From 30 s: the 1200 frames since 10 s, the samples of the first effect and a start.
+    const std::vector<SegmentPlan::Segment> fromDear = SegmentPlan::plan(30000, 60, 60, 1, 1, dear);
+    const std::vector<SegmentPlan::Segment> fromCheap = SegmentPlan::plan(30000, 60, 60, 1, 1, cheap);
+    ASSERT_EQ(fromDear.size(), 1u);
+    ASSERT_EQ(fromCheap.size(), 1u);
+    const double dearFrames = fromDear[0].warmUpCost - fromCheap[0].warmUpCost;
+    // 0.9 of (1200 frames + 12 samples) at 100 each.
+    EXPECT_NEAR(dearFrames, 0.9 * (1200 + 12) * 100.0, 1.0);
+}
+
+// On two cores one process already keeps both busy: the whole demo stays one run, so that
+// sharing it is never slower than --jobs 1 there.
+TEST(SegmentPlanTest, TwoCoresRecordTheWholeDemoInOneRun) {
+    EXPECT_EQ(SegmentPlan::plan(0, kWholeDemoFrames, 60, 2, 2, demoWindows()).size(), 1u);
+    EXPECT_EQ(SegmentPlan::plan(0, kWholeDemoFrames, 60, 1, 1, demoWindows()).size(), 1u);
 }
 
 }  // namespace

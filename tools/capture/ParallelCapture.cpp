@@ -50,7 +50,8 @@ std::vector<SegmentPlan::CostWindow> costWindows(std::string& error) {
         return windows;
     }
     for (const TimelineEntry& entry : HeadlessDemo::timeline()) {
-        windows.push_back({entry.start, entry.end, SegmentPlan::frameCostOf(entry.name)});
+        windows.push_back({entry.start, entry.end, SegmentPlan::frameCostOf(entry.name),
+                           SegmentPlan::warmUpShareOf(entry.name)});
     }
     demo.stop();
     return windows;

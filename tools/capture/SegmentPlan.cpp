@@ -6,27 +6,36 @@
 namespace {
 
 constexpr uint64_t kMillisecondsPerSecond = 1000;
-// Reading a frame back and encoding it, against the effects' costs.
-constexpr double kWriteCost = 20.0;
+// The costs are ms of CPU at 1920 x 1080 (kovaro-capture --render-only over 10 s of each
+// effect, and the same 10 s drawn unseen before a range).
+// Reading a frame back and encoding it.
+constexpr double kWriteCost = 60.0;
 // A frame between effects: a clear.
-constexpr double kGapCost = 5.0;
-// A warm-up frame is drawn and not written; samples come one a second of earlier demo.
+constexpr double kGapCost = 13.0;
+// Starting the demo again, as each run does and again at each effect start within it.
+constexpr double kStartCost = 1500.0;
+// A warm-up frame is drawn unseen, not rasterized; samples come one a second of earlier demo.
 constexpr uint32_t kSamplePeriod = 1000;
 constexpr int kBisections = 60;
-// One process keeps about this many cores busy (llvmpipe's threads, the encoder): measured
-// 2569 s of CPU in 490 s at 1440 x 1080 on 15 cores, less at smaller sizes.
+// One process keeps at most about this many cores busy (llvmpipe's threads, the encoder):
+// measured 2569 s of CPU in 490 s at 1440 x 1080 on 15 cores.
 constexpr double kSpeedUpOfOneProcess = 2.5;
+// A worker keeps about this many cores busy for each llvmpipe thread it is given: a run of 2
+// threads among 6 workers drew 586 s of CPU in 365 s.
+constexpr double kSpeedUpPerThread = 0.8;
 
 struct NamedCost {
     const char* name;
     double cost;
+    double warmUpShare;
 };
 
 constexpr NamedCost kCosts[] = {
-    {"idea", 28.3},      {"palikka", 101.3}, {"boxworld", 60.8}, {"system", 103.1},
-    {"wormhole", 121.1}, {"paths", 70.6},    {"death", 89.1},    {"life", 58.5},
+    {"idea", 77.6, 0.19},      {"palikka", 209.3, 0.19}, {"boxworld", 165.3, 0.07}, {"system", 276.1, 0.14},
+    {"wormhole", 285.3, 0.09}, {"paths", 188.3, 0.08},   {"death", 252.1, 0.05},    {"life", 169.2, 0.07},
 };
-constexpr double kUnknownCost = 80.0;
+constexpr double kUnknownCost = 200.0;
+constexpr double kUnknownWarmUpShare = 0.2;
 
 class CostModel {
 public:
@@ -48,21 +57,26 @@ public:
         return kGapCost;
     }
 
-    // The samples up to the effect's start, then every frame of the effect before `time`.
+    // A start, the samples up to the effect's start, then every frame of the effect before
+    // `time`, all unseen.
     double warmUpCost(uint32_t time) const {
         uint32_t effectStart = 0;
         double effectFrameCost = kGapCost;
+        double samples = 0.0;
         for (const SegmentPlan::CostWindow& window : windows_) {
+            const double unseen = window.frameCost * window.warmUpShare;
             if (window.start <= time && window.start >= effectStart) {
                 effectStart = window.start;
-                effectFrameCost = window.frameCost;
+                effectFrameCost = unseen;
+            }
+            if (window.end <= time) {
+                samples += static_cast<double>((window.end - window.start) / kSamplePeriod + 2) * unseen;
             }
         }
-        const double samples = static_cast<double>(effectStart / kSamplePeriod) * kUnknownCost;
         const double frames =
             static_cast<double>(static_cast<uint64_t>(time - effectStart) * fps_ / kMillisecondsPerSecond) *
             effectFrameCost;
-        return samples + frames;
+        return kStartCost + samples + frames;
     }
 
 private:
@@ -137,6 +151,15 @@ double SegmentPlan::frameCostOf(const std::string& effectName) {
     return kUnknownCost;
 }
 
+double SegmentPlan::warmUpShareOf(const std::string& effectName) {
+    for (const NamedCost& named : kCosts) {
+        if (effectName == named.name) {
+            return named.warmUpShare;
+        }
+    }
+    return kUnknownWarmUpShare;
+}
+
 uint32_t SegmentPlan::cutStep(int fps) {
     return static_cast<uint32_t>(fps / std::gcd(fps, static_cast<int>(kMillisecondsPerSecond)));
 }
@@ -189,8 +212,9 @@ std::vector<SegmentPlan::Segment> SegmentPlan::plan(uint32_t from, uint32_t fram
             slowest = std::max(slowest, segment.cost);
             work += segment.cost;
         }
-        const double threadsEach = std::max(1.0, static_cast<double>(cores) / count);
-        const double wall = std::max(slowest / std::min(kSpeedUpOfOneProcess, threadsEach), work / cores);
+        const double threadsEach = std::max(1.0, static_cast<double>(cores / count));
+        const double speedUp = std::clamp(threadsEach * kSpeedUpPerThread, 1.0, kSpeedUpOfOneProcess);
+        const double wall = std::max(slowest / speedUp, work / cores);
         if (wall < bestWall) {
             bestWall = wall;
             best = found;

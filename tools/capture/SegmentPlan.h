@@ -10,11 +10,13 @@
 // warm-up included, rather than by length.
 class SegmentPlan {
 public:
-    // One effect's window and what a frame of it costs, in any unit shared by all.
+    // One effect's window and what a frame of it costs, in any unit shared by all; drawn
+    // unseen in a warm-up, a frame costs warmUpShare of that.
     struct CostWindow {
         uint32_t start = 0;
         uint32_t end = 0;
         double frameCost = 0.0;
+        double warmUpShare = 1.0;
     };
     struct Segment {
         uint32_t firstFrame = 0;
@@ -23,8 +25,10 @@ public:
         double warmUpCost = 0.0;
     };
 
-    // The relative cost of a frame of the named effect (CPU at 1024 x 768, kovaro-bench).
+    // The cost of a frame of the named effect (ms of CPU at 1920 x 1080, rendering only), and
+    // the share of it that the same frame costs drawn unseen in a warm-up.
     static double frameCostOf(const std::string& effectName);
+    static double warmUpShareOf(const std::string& effectName);
 
     // At most `jobs` segments covering frames [0, frameCount) of a range that starts at `from`
     // at `fps`: as many as end soonest on `cores` cores, each further worker adding its

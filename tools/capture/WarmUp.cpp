@@ -12,16 +12,61 @@ namespace {
 // How far apart the unseen samples of each earlier effect are, in ms of demo time.
 constexpr uint32_t kSamplePeriod = 1000;
 
-// Draws the frames in order; false when a stop was asked for on the way.
+// Which unseen frames are rasterized, counted over a whole warm-up, restarts included, and
+// where the depth buffer the range will find was last emptied. Only the depth buffer needs
+// the pixels of an unseen frame: the glow targets are copied whole before they are read, and
+// the GL state and the driver's vertex stream are the same whether a frame is rasterized.
+class UnseenPass {
+public:
+    static UnseenPass unrasterized() { return UnseenPass(kNever); }
+    static UnseenPass rasterizingFrom(size_t frame) { return UnseenPass(frame); }
+
+    void draw(HeadlessDemo& demo, uint32_t time) {
+        if (drawn_ >= rasterizeFrom_) {
+            demo.drawFrame(time);
+        } else {
+            demo.drawFrameUnrasterized(time);
+        }
+        ++drawn_;
+        // The next frame's clear empties the depth buffer only if the mask is left on.
+        if (HeadlessDemo::depthMaskOn()) {
+            depthEmptiedAt_ = drawn_;
+        }
+    }
+    // A new context starts with the mask on and an empty depth buffer.
+    void restarted() { depthEmptiedAt_ = drawn_; }
+    // Whether the next frame finds a depth buffer that some unrasterized frame should have
+    // drawn into.
+    bool depthBufferMissed() const { return depthEmptiedAt_ < rasterizeFrom_ && depthEmptiedAt_ < drawn_; }
+    // The first frame whose depth the next frame finds.
+    size_t depthEmptiedAt() const { return depthEmptiedAt_; }
+
+private:
+    static constexpr size_t kNever = static_cast<size_t>(-1);
+    explicit UnseenPass(size_t rasterizeFrom)
+        : rasterizeFrom_(rasterizeFrom) {}
+
+    size_t rasterizeFrom_;
+    size_t drawn_ = 0;
+    size_t depthEmptiedAt_ = 0;
+};
+
+// Draws the frames in order, rasterized unless `pass` says otherwise; false when a stop was
+// asked for on the way.
 bool drawUnseen(HeadlessDemo& demo, const std::vector<uint32_t>& times, ProgressLine& progress,
-                const volatile std::sig_atomic_t& stopRequested, std::map<uint32_t, bool>* maskAfter) {
+                const volatile std::sig_atomic_t& stopRequested, std::map<uint32_t, bool>* maskAfter,
+                UnseenPass* pass) {
     progress.begin("warming up", static_cast<uint32_t>(times.size()));
     for (size_t i = 0; i < times.size(); ++i) {
         if (stopRequested != 0) {
             progress.end();
             return false;
         }
-        demo.drawFrame(times[i]);
+        if (pass != nullptr) {
+            pass->draw(demo, times[i]);
+        } else {
+            demo.drawFrame(times[i]);
+        }
         if (maskAfter != nullptr) {
             (*maskAfter)[times[i]] = HeadlessDemo::depthMaskOn();
         }
@@ -52,17 +97,16 @@ size_t windowOf(const std::vector<TimeWindow>& windows, uint32_t time) {
     return found;
 }
 
-}  // namespace
-
-bool WarmUp::run(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
-                 const volatile std::sig_atomic_t& stopRequested, std::string& error) {
+// The samples (see WarmUp::run), each frame drawn as `pass` says.
+bool drawSamples(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
+                 const volatile std::sig_atomic_t& stopRequested, std::string& error, UnseenPass* pass) {
     if (!schedule.hasFrameBefore()) {
         return true;
     }
     const std::vector<TimeWindow> windows = effectWindows();
     std::map<uint32_t, bool> maskAfter;
     if (!drawUnseen(demo, schedule.samplesOfWindows(windows, kSamplePeriod), progress, stopRequested,
-                    &maskAfter)) {
+                    &maskAfter, pass)) {
         return false;
     }
     if (windows.empty() || maskAfter[schedule.frameBefore()]) {
@@ -81,8 +125,41 @@ bool WarmUp::run(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine
     if (!demo.restart(error)) {
         return false;
     }
+    if (pass != nullptr) {
+        pass->restarted();
+    }
     return drawUnseen(demo, schedule.warmUpTimes(windows, full, kSamplePeriod), progress, stopRequested,
-                      nullptr);
+                      nullptr, pass);
+}
+
+// The samples up to effectStart, then every frame since, each drawn as `pass` says.
+bool drawFromEffectStart(HeadlessDemo& demo, uint32_t effectStart, uint32_t firstTime, int fps,
+                         ProgressLine& progress, const volatile std::sig_atomic_t& stopRequested,
+                         std::string& error, UnseenPass& pass) {
+    const FrameSchedule grid(0, 1, fps);
+    std::vector<uint32_t> times;
+    if (effectStart == 0) {
+        times = grid.gridTimesBetween(0, firstTime);
+        if (firstTime > 0) {
+            times.insert(times.begin(), 0);
+        }
+    } else {
+        // The samples end with the last grid frame at or before the start.
+        const FrameSchedule start(effectStart + 1, effectStart + 2, fps);
+        ProgressLine quiet = ProgressLine::quiet();
+        if (!drawSamples(demo, start, quiet, stopRequested, error, &pass)) {
+            return false;
+        }
+        times = grid.gridTimesBetween(start.frameBefore(), firstTime);
+    }
+    return drawUnseen(demo, times, progress, stopRequested, nullptr, &pass);
+}
+
+}  // namespace
+
+bool WarmUp::run(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
+                 const volatile std::sig_atomic_t& stopRequested, std::string& error) {
+    return drawSamples(demo, schedule, progress, stopRequested, error, nullptr);
 }
 
 bool WarmUp::runFull(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine& progress,
@@ -92,7 +169,7 @@ bool WarmUp::runFull(HeadlessDemo& demo, const FrameSchedule& schedule, Progress
     }
     const std::vector<TimeWindow> fromTheStart = {TimeWindow{0, schedule.frameBefore() + 1}};
     return drawUnseen(demo, schedule.warmUpTimes(fromTheStart, 0, kSamplePeriod), progress, stopRequested,
-                      nullptr);
+                      nullptr, nullptr);
 }
 
 uint32_t WarmUp::effectStartBefore(uint32_t time) {
@@ -108,21 +185,16 @@ uint32_t WarmUp::effectStartBefore(uint32_t time) {
 bool WarmUp::fromEffectStart(HeadlessDemo& demo, uint32_t effectStart, uint32_t firstTime, int fps,
                              ProgressLine& progress, const volatile std::sig_atomic_t& stopRequested,
                              std::string& error) {
-    const FrameSchedule grid(0, 1, fps);
-    std::vector<uint32_t> times;
-    if (effectStart == 0) {
-        times = grid.gridTimesBetween(0, firstTime);
-        if (firstTime > 0) {
-            times.insert(times.begin(), 0);
-        }
-    } else {
-        // The samples end with the last grid frame at or before the start.
-        const FrameSchedule start(effectStart + 1, effectStart + 2, fps);
-        ProgressLine quiet = ProgressLine::quiet();
-        if (!run(demo, start, quiet, stopRequested, error)) {
-            return false;
-        }
-        times = grid.gridTimesBetween(start.frameBefore(), firstTime);
+    UnseenPass sent = UnseenPass::unrasterized();
+    if (!drawFromEffectStart(demo, effectStart, firstTime, fps, progress, stopRequested, error, sent)) {
+        return false;
     }
-    return drawUnseen(demo, times, progress, stopRequested, nullptr);
+    if (!sent.depthBufferMissed()) {
+        return true;
+    }
+    // The range finds a depth buffer drawn by frames that were not rasterized: again, with
+    // those frames drawn in full.
+    UnseenPass drawn = UnseenPass::rasterizingFrom(sent.depthEmptiedAt());
+    return demo.restart(error) &&
+           drawFromEffectStart(demo, effectStart, firstTime, fps, progress, stopRequested, error, drawn);
 }

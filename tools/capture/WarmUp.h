@@ -42,7 +42,9 @@ public:
     // price of the samples alone.
     static uint32_t effectStartBefore(uint32_t time);
     // Brings a just started (or restarted) demo to where a recording from 0 stands before the
-    // frame at firstTime: the samples up to effectStart, then every frame since, unseen.
+    // frame at firstTime: the samples up to effectStart, then every frame since, unseen. They
+    // are sent but not rasterized, which leaves the same state and vertex stream; only when the
+    // range would find a depth buffer they drew into is it done again with those drawn.
     static bool fromEffectStart(HeadlessDemo& demo, uint32_t effectStart, uint32_t firstTime, int fps,
                                 ProgressLine& progress, const volatile std::sig_atomic_t& stopRequested,
                                 std::string& error);

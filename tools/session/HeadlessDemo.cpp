@@ -84,6 +84,13 @@ void HeadlessDemo::drawFrame(uint32_t demoTime) {
     application_->frame();
 }
 
+void HeadlessDemo::drawFrameUnrasterized(uint32_t demoTime) {
+    // The demo's state cache does not track this switch, so it cannot be fooled by it.
+    glEnable(GL_RASTERIZER_DISCARD);
+    drawFrame(demoTime);
+    glDisable(GL_RASTERIZER_DISCARD);
+}
+
 void HeadlessDemo::drawEffectOnly(const TimelineEntry& entry, uint32_t demoTime) {
     platform::Clock::setVirtual(demoTime);
     gTimer->tick();

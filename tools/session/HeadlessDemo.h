@@ -32,6 +32,10 @@ public:
     // One frame of the demo at demoTime, as the frame loop draws it (clear, effects, flush),
     // into the back buffer.
     void drawFrame(uint32_t demoTime);
+    // The same frame with every primitive and clear sent and dropped before it is
+    // rasterized: the GL state and the driver's vertex stream as drawFrame leaves them, the
+    // pixels and the depth buffer untouched. For frames drawn only for what they leave behind.
+    void drawFrameUnrasterized(uint32_t demoTime);
     // Only the effect's update and render at demoTime, as the frame loop calls them, without
     // the clear, the flush and the window title around them.
     static void drawEffectOnly(const TimelineEntry& entry, uint32_t demoTime);
