@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,13 @@
 namespace {
 
 using Output = CaptureOptions::Output;
+
+// A worker of a shared recording encodes on its share of the cores; a lone recording leaves
+// the choice to ffmpeg.
+int encoderThreads() {
+    const char* const share = std::getenv(ParallelCapture::kEncoderThreadsVariable);
+    return share != nullptr ? std::max(0, std::atoi(share)) : 0;
+}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "kovaro-capture: %s\n", message.c_str());
@@ -91,6 +99,7 @@ public:
                 settings.height = options_.height;
                 settings.fps = options_.fps;
                 settings.lossless = options_.archive;
+                settings.threads = encoderThreads();
                 if (options_.audio) {
                     if (!music_.write(DataFiles::process().find(CaptureRun::kMusicPath), options_.from,
                                       schedule.seconds(schedule.frameCount()), options_.path + ".music.raw",

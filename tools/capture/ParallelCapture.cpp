@@ -174,10 +174,11 @@ bool ParallelCapture::startWorker(size_t index, Worker& worker, std::string& err
     for (char** variable = environ; *variable != nullptr; ++variable) {
         environment.emplace_back(*variable);
     }
+    const int coresEach = std::max(1, defaultJobs() / static_cast<int>(segments_.size()));
     if (std::getenv(kThreadsVariable) == nullptr) {
-        const int threads = std::max(1, defaultJobs() / static_cast<int>(segments_.size()));
-        environment.push_back(std::string(kThreadsVariable) + "=" + std::to_string(threads));
+        environment.push_back(std::string(kThreadsVariable) + "=" + std::to_string(coresEach));
     }
+    environment.push_back(std::string(kEncoderThreadsVariable) + "=" + std::to_string(coresEach));
     environment.push_back(std::string(kProgressVariable) + "=" + std::to_string(kProgressDescriptor));
     std::vector<char*> envp;
     for (std::string& variable : environment) {

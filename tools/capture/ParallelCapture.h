@@ -23,6 +23,8 @@ public:
 
     // The environment variable naming the descriptor a worker reports its frames on.
     static constexpr const char* kProgressVariable = "KOVARO_CAPTURE_PROGRESS_FD";
+    // A worker's share of the cores for its video encoder.
+    static constexpr const char* kEncoderThreadsVariable = "KOVARO_CAPTURE_ENCODER_THREADS";
     static int defaultJobs();
 
 private:

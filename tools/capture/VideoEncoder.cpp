@@ -64,6 +64,9 @@ std::vector<std::string> encoderArguments(const VideoEncoder::Settings& settings
         arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", kVideoPreset, "-crf", kVideoQuality,
                                            "-pix_fmt", "yuv420p"});
     }
+    if (settings.threads > 0) {
+        arguments.insert(arguments.end(), {"-threads", std::to_string(settings.threads)});
+    }
     if (withMusic) {
         // Cut to the frames actually written, so an interrupted capture stays in sync.
         addSound(settings, arguments);

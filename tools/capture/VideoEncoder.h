@@ -26,6 +26,9 @@ public:
         // FFV1 in Matroska, full colour, with the music in FLAC: for archives that encode
         // again; otherwise H.264 in 4:2:0 and AAC in MP4, what video sites take.
         bool lossless = false;
+        // The encoder's threads; 0 lets ffmpeg choose (one set a core, which many workers
+        // side by side would multiply).
+        int threads = 0;
     };
 
     VideoEncoder() = default;
