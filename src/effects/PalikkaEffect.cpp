@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "effects/DrawingPrimitives.h"
 #include "effects/EffectTimeline.h"
@@ -22,56 +21,21 @@ constexpr const char* kTunnelPicture = "visual2";
 constexpr const char* kBackdropTexture = "visual3";
 constexpr const TimelineEffect& kOnTimeline = timelineEffect("palikka");
 
-constexpr double kAngleScale = 65536.0;
-constexpr double kTunnelRadius = 40.0;
-constexpr double kDistanceScale = 256.0;
 constexpr double kByteToUnit = 0.003921569;
 constexpr double kDepthDarkening = 0.0005;
 constexpr float kColumnStep = 2.0f / 128.0f;
-// Added in double and stored as float at each row, so the heights drift as they always have.
-constexpr double kRowStep = 1.5 / 80.0;
 constexpr float kWallLeft = -1.0f;
-constexpr float kWallBottom = -0.75f;
-
-// Truncates toward zero into a signed 32-bit integer.
-int32_t trunc32(double value) { return static_cast<int32_t>(value); }
 
 }  // namespace
 
 PalikkaEffect::PalikkaEffect() {
-    const uint8_t* const tunnel = effectPicturePixels(kName, kTunnelPicture, kPictureBytes / 4);
+    const uint8_t* const tunnel =
+        effectPicturePixels(kName, kTunnelPicture, PalikkaTunnel::kPictureBytes / 4);
     if (tunnel == nullptr) {
         return;
     }
-    buildTables();
-    buildRowHeights();
-    pixels_.assign(tunnel, tunnel + kPictureBytes);
+    tunnel_ = PalikkaTunnel::build(tunnel);
     markBuilt();
-}
-
-void PalikkaEffect::buildTables() {
-    distances_.resize(static_cast<size_t>(kColumns) * kRows);
-    angles_.resize(static_cast<size_t>(kColumns) * kRows);
-    size_t i = 0;
-    for (int y = -kRows / 2; y < kRows / 2; ++y) {
-        for (int x = -kColumns / 2; x < kColumns / 2; ++x, ++i) {
-            const double a = std::atan2(static_cast<double>(y), static_cast<double>(x));
-            angles_[i] = trunc32(a * kAngleScale);
-            // The centre column has no distance of its own; it takes its right neighbour's below.
-            distances_[i] = x == 0 ? 0 : trunc32(std::cos(a) * kTunnelRadius / x * kDistanceScale);
-        }
-    }
-    for (int row = 0; row < kRows; ++row) {
-        distances_[cellIndex(row, kColumns / 2)] = distances_[cellIndex(row, kColumns / 2 + 1)];
-    }
-}
-
-void PalikkaEffect::buildRowHeights() {
-    float rowY = kWallBottom;
-    for (float& height : rowYs_) {
-        height = rowY;
-        rowY = static_cast<float>(rowY + kRowStep);
-    }
 }
 
 void PalikkaEffect::update() { time_ = gTimer->demoTime(); }
@@ -84,23 +48,6 @@ void PalikkaEffect::render() {
     const float fade = effectFade(progress, kOnTimeline.fade);
     drawScene(progress, fade);
     drawEffectWord(progress, fade, kOnTimeline.word);
-}
-
-PalikkaEffect::Scroll PalikkaEffect::scrollAt(float progress) {
-    return Scroll{trunc32(progress * -6400.0), trunc32(progress * -1280.0), progress * 16.0f};
-}
-
-PalikkaEffect::TexelCoordinates PalikkaEffect::texelAt(size_t cell, const Scroll& scroll) const {
-    const int32_t d = distances_[cell];
-    const int32_t t = angles_[cell];
-    const int u = ((d - scroll.depth) >> 1) & 255;
-    const int32_t k = trunc32(std::sin(d * 0.001 + scroll.wave) * -65535.0);
-    const int v = ((t - k - scroll.twist) >> 9) & 255;
-    return TexelCoordinates{u, v};
-}
-
-PalikkaEffect::TexelCoordinates PalikkaEffect::texelAt(int row, int column, float progress) const {
-    return texelAt(cellIndex(row, column), scrollAt(progress));
 }
 
 void PalikkaEffect::drawScene(float progress, float fade) const {
@@ -138,19 +85,19 @@ void PalikkaEffect::drawWall(float progress, float fade) const {
 
     Vector3 lightDir(3.0f, 0.0f, 1.0f);
     lightDir.normalize();
-    const Scroll scroll = scrollAt(progress);
+    const PalikkaTunnel::Scroll scroll = PalikkaTunnel::scrollAt(progress);
     const float spin = progress * 4.0f;
     const float pulse = progress * 15.0f;
 
     size_t cell = 0;
     for (int r = 0; r < kRows; ++r) {
-        const float rowY = rowYs_[static_cast<size_t>(r)];
+        const float rowY = tunnel_.rowY(r);
         float colX = kWallLeft;
         for (int c = 0; c < kColumns; ++c, ++cell) {
-            const TexelCoordinates texel = texelAt(cell, scroll);
-            const uint8_t* const rgb = &pixels_[static_cast<size_t>(texel.v * 256 + texel.u) * 4];
+            const PalikkaTunnel::TexelCoordinates texel = tunnel_.texelAt(cell, scroll);
+            const uint8_t* const rgb = &tunnel_.picture[static_cast<size_t>(texel.v * 256 + texel.u) * 4];
             // Deep cells darken past zero: GL clamps their negative colour to black.
-            const double w = 1.0 - distances_[cell] * kDepthDarkening;
+            const double w = 1.0 - tunnel_.distances[cell] * kDepthDarkening;
             const float red = static_cast<float>(rgb[0] * kByteToUnit * w);
             const float green = static_cast<float>(rgb[1] * kByteToUnit * w);
             const float blue = static_cast<float>(rgb[2] * kByteToUnit * w);

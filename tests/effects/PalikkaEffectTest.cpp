@@ -9,6 +9,7 @@
 
 #include "diag/Log.h"
 #include "effects/PalikkaEffect.h"
+#include "effects/PalikkaTunnel.h"
 #include "gl/GLState.h"
 #include "resources/Texture.h"
 #include "resources/TextureManager.h"
@@ -32,6 +33,15 @@ PalikkaEffect& palikka() {
     return *effect;
 }
 
+// The tunnel as the effect builds it, from the picture the effect was built with.
+const PalikkaTunnel& tunnel() {
+    static const PalikkaTunnel built = [] {
+        palikka();
+        return PalikkaTunnel::build(gTextureManager->getTexture("visual2")->getPixels());
+    }();
+    return built;
+}
+
 // The tunnel coordinates of the cell at (x, y) as defined, in double: the angle's direction and
 // the depth cos(a) * 40 / x * 256, both truncated toward zero.
 int32_t tunnelAngle(int x, int y) { return static_cast<int32_t>(std::atan2(double(y), double(x)) * 65536.0); }
@@ -42,8 +52,8 @@ int32_t tunnelDistance(int x, int y) {
 }  // namespace
 
 TEST(PalikkaEffectTest, TunnelTablesFollowTheDepthAndAngleFormulas) {
-    const PalikkaEffect& effect = palikka();
-    ASSERT_TRUE(effect.isBuilt());
+    ASSERT_TRUE(palikka().isBuilt());
+    const PalikkaTunnel& built = tunnel();
     // Worked out apart from the code: radius r = sqrt(x^2 + y^2) gives about 10240 / r, less where the cosine
     // falls a hair short of the exact ratio (x = -3, y = 4: 2047.99... truncates to 2047).
     struct Cell {
@@ -62,16 +72,16 @@ TEST(PalikkaEffectTest, TunnelTablesFollowTheDepthAndAngleFormulas) {
     };
     for (const Cell& cell : cells) {
         SCOPED_TRACE(testing::Message() << "x " << cell.x << ", y " << cell.y);
-        EXPECT_EQ(effect.getDistance(cell.y + kCentreRow, cell.x + kCentreColumn), cell.distance);
-        EXPECT_EQ(effect.getAngle(cell.y + kCentreRow, cell.x + kCentreColumn), cell.angle);
+        EXPECT_EQ(built.distance(cell.y + kCentreRow, cell.x + kCentreColumn), cell.distance);
+        EXPECT_EQ(built.angle(cell.y + kCentreRow, cell.x + kCentreColumn), cell.angle);
     }
     for (int y = -kCentreRow; y < kCentreRow; ++y) {
         for (int x = -kCentreColumn; x < kCentreColumn; ++x) {
             if (x != 0) {
-                ASSERT_EQ(effect.getDistance(y + kCentreRow, x + kCentreColumn), tunnelDistance(x, y))
+                ASSERT_EQ(built.distance(y + kCentreRow, x + kCentreColumn), tunnelDistance(x, y))
                     << "x " << x << ", y " << y;
             }
-            ASSERT_EQ(effect.getAngle(y + kCentreRow, x + kCentreColumn), tunnelAngle(x, y))
+            ASSERT_EQ(built.angle(y + kCentreRow, x + kCentreColumn), tunnelAngle(x, y))
                 << "x " << x << ", y " << y;
         }
     }
@@ -79,33 +89,33 @@ TEST(PalikkaEffectTest, TunnelTablesFollowTheDepthAndAngleFormulas) {
 
 // Each row sits 1.5 / 80 above the one below, added in double and stored as float.
 TEST(PalikkaEffectTest, RowsStepUpByTheDoubleStepStoredAsFloat) {
-    const PalikkaEffect& effect = palikka();
+    const PalikkaTunnel& built = tunnel();
     float rowY = -0.75f;
     for (int row = 0; row < PalikkaEffect::kRows; ++row) {
-        EXPECT_EQ(effect.getRowY(row), rowY) << "row " << row;
+        EXPECT_EQ(built.rowY(row), rowY) << "row " << row;
         rowY = static_cast<float>(static_cast<double>(rowY) + 1.5 / 80.0);
     }
 }
 
 TEST(PalikkaEffectTest, CentreColumnBorrowsItsRightNeighboursDistance) {
-    const PalikkaEffect& effect = palikka();
+    const PalikkaTunnel& built = tunnel();
     for (int row : {0, 20, kCentreRow, 41, 79}) {
-        EXPECT_EQ(effect.getDistance(row, kCentreColumn), effect.getDistance(row, kCentreColumn + 1)) << row;
+        EXPECT_EQ(built.distance(row, kCentreColumn), built.distance(row, kCentreColumn + 1)) << row;
     }
-    EXPECT_EQ(effect.getAngle(kCentreRow, kCentreColumn), 0);
-    EXPECT_EQ(effect.getAngle(0, kCentreColumn), static_cast<int32_t>(-1.5707963267948966 * 65536.0));
-    EXPECT_EQ(effect.getAngle(79, kCentreColumn), static_cast<int32_t>(1.5707963267948966 * 65536.0));
+    EXPECT_EQ(built.angle(kCentreRow, kCentreColumn), 0);
+    EXPECT_EQ(built.angle(0, kCentreColumn), static_cast<int32_t>(-1.5707963267948966 * 65536.0));
+    EXPECT_EQ(built.angle(79, kCentreColumn), static_cast<int32_t>(1.5707963267948966 * 65536.0));
 }
 
 TEST(PalikkaEffectTest, CopiesTheTunnelPictureAndScrollsItsDepth) {
-    const PalikkaEffect& effect = palikka();
-    const Texture* tunnel = gTextureManager->getTexture("visual2");
-    ASSERT_EQ(effect.getPixels().size(), 262144u);
-    EXPECT_EQ(std::memcmp(effect.getPixels().data(), tunnel->getPixels(), 262144), 0);
+    const PalikkaTunnel& built = tunnel();
+    const Texture* const picture = gTextureManager->getTexture("visual2");
+    ASSERT_EQ(built.picture.size(), 262144u);
+    EXPECT_EQ(std::memcmp(built.picture.data(), picture->getPixels(), 262144), 0);
     // Over the whole window the depth coordinate advances by 3200 texels (12.5 wraps).
     for (int column : {0, 30, 65, 100}) {
-        const int startU = effect.texelAt(10, column, 0.0f).u;
-        const int endU = effect.texelAt(10, column, 1.0f).u;
+        const int startU = built.texelAt(10, column, 0.0f).u;
+        const int endU = built.texelAt(10, column, 1.0f).u;
         EXPECT_EQ(endU, (startU + 3200) & 255) << column;
     }
 }
@@ -117,8 +127,8 @@ TEST(PalikkaEffectTest, RefusesATunnelPictureSmallerThanTheCopy) {
     }
     EffectTestBed::registerStandInPicture("visual2", 256, 128);
     PalikkaEffect effect;
+    EXPECT_FALSE(effect.isBuilt());
     EXPECT_FALSE(effect.setTimes(28000, 57000));
-    EXPECT_TRUE(effect.getPixels().empty());
     const std::string log = EffectTestBed::logText();
     EXPECT_NE(log.find("PalikkaEffect cannot start: visual2.pcx is 256 x 128, needs at least 256 x 256"),
               std::string::npos)
@@ -127,7 +137,7 @@ TEST(PalikkaEffectTest, RefusesATunnelPictureSmallerThanTheCopy) {
 }
 
 // Pixel numbers count rows of 256 whatever the picture's width: a tunnel picture of 512 x 128
-// holds all 65536 pixels the copy takes, so the effect starts and copies them.
+// holds all 65536 pixels the copy takes, so the effect starts and its tunnel copies them.
 TEST(PalikkaEffectTest, TakesATunnelPictureOfAnotherWidthThatHoldsThePixels) {
     ensureGLContext(kWidth, kHeight);
     if (gTextureManager != nullptr) {
@@ -137,9 +147,11 @@ TEST(PalikkaEffectTest, TakesATunnelPictureOfAnotherWidthThatHoldsThePixels) {
     const Texture* const tunnel = gTextureManager->getTexture("visual2");
     ASSERT_NE(tunnel, nullptr);
     PalikkaEffect effect;
+    EXPECT_TRUE(effect.isBuilt());
     EXPECT_TRUE(effect.setTimes(28000, 57000));
-    ASSERT_EQ(effect.getPixels().size(), 262144u);
-    EXPECT_EQ(std::memcmp(effect.getPixels().data(), tunnel->getPixels(), 262144), 0);
+    const PalikkaTunnel built = PalikkaTunnel::build(tunnel->getPixels());
+    ASSERT_EQ(built.picture.size(), 262144u);
+    EXPECT_EQ(std::memcmp(built.picture.data(), tunnel->getPixels(), 262144), 0);
     TextureManager::release(gLog);
 }
 
