@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 
 "$root/scripts/install-deps.sh" --test
 "$root/scripts/build.sh" test
-"$root/scripts/build.sh" release kovaro kovaro-capture kovaro-frame-compare
+"$root/scripts/build.sh" release kovaro kovaro-capture kovaro-frame-compare kovaro_timeline_json
 "$root/scripts/build.sh" layer kovaro-capture
 "$root/scripts/build.sh" windows-test
 "$root/scripts/build.sh" web kovaro
