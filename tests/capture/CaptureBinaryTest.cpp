@@ -235,6 +235,34 @@ TEST(CaptureBinaryTest, ARangeFromAnyCutHasTheFramesOfARecordingFromZero) {
     }
 }
 
+// The earlier effects' samples, sent unseen, leave what drawing them in full leaves: at one
+// frame a second an effect's first frame comes straight after them, and it is the frame the
+// quick warm-up gives, which rasterizes every sample (boxworld's glow once differed).
+TEST(CaptureBinaryTest, AnEffectsFirstFrameAfterTheSamplesIsTheOneAfterSamplesDrawnInFull) {
+    const auto recordOneFrame = [](uint32_t from, const std::string& name, const char* warmUp) {
+        const fs::path folder = captureWorkFolder() / name;
+        fs::remove_all(folder);
+        std::vector<std::string> arguments = {
+            "--width",  "160",          "--height",           "120",  "--fps",
+            "1",        "--from",       std::to_string(from), "--to", std::to_string(from + 1000),
+            "--frames", folder.string()};
+        if (warmUp != nullptr) {
+            arguments.push_back(warmUp);
+        }
+        const Outcome outcome = runCapture(arguments, "/nonexistent");
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errorText;
+        return folder / PngSequence::fileName(0);
+    };
+    for (const uint32_t second : {29000u, 58000u, 86000u, 102000u, 130000u, 155000u, 173000u}) {
+        SCOPED_TRACE(second);
+        const fs::path sent = recordOneFrame(second, "first-sent-" + std::to_string(second), nullptr);
+        const fs::path drawn =
+            recordOneFrame(second, "first-drawn-" + std::to_string(second), "--quick-warm-up");
+        std::string error;
+        EXPECT_TRUE(samePixels(sent, drawn, error)) << error;
+    }
+}
+
 // The frames a range draws unseen before it leave what drawing them seen leaves: at a real
 // frame rate (where the driver's vertex stream decides some pixels), a range from a cut 3 s
 // into each effect has the frames of a recording from that effect's start.

@@ -12,17 +12,25 @@ namespace {
 // How far apart the unseen samples of each earlier effect are, in ms of demo time.
 constexpr uint32_t kSamplePeriod = 1000;
 
+// The last samples before an effect's start are drawn in full: Mesa's desktop driver keeps
+// something of the last frame an earlier effect drew that the next effect's first frame
+// shows and that no GL query reads back (unrasterized, palikka's last sample changed up to
+// 70 000 pixels of boxworld's first glow, by up to 60 levels). Two cover the last effect
+// frame and the frame in the gap after it.
+constexpr size_t kSamplesDrawnInFull = 2;
+
 // Which unseen frames are rasterized, counted over a whole warm-up, restarts included, and
-// where the depth buffer the range will find was last emptied. Only the depth buffer needs
-// the pixels of an unseen frame: the glow targets are copied whole before they are read, and
-// the GL state and the driver's vertex stream are the same whether a frame is rasterized.
+// where the depth buffer the range will find was last emptied. Inside an effect only the
+// depth buffer needs the pixels of an unseen frame: the glow targets are copied whole
+// before they are read, and the GL state and the driver's vertex stream are the same
+// whether a frame is rasterized.
 class UnseenPass {
 public:
     static UnseenPass unrasterized() { return UnseenPass(kNever); }
     static UnseenPass rasterizingFrom(size_t frame) { return UnseenPass(frame); }
 
-    void draw(HeadlessDemo& demo, uint32_t time) {
-        if (drawn_ >= rasterizeFrom_) {
+    void draw(HeadlessDemo& demo, uint32_t time, bool inFull) {
+        if (inFull || drawn_ >= rasterizeFrom_) {
             demo.drawFrame(time);
         } else {
             demo.drawFrameUnrasterized(time);
@@ -51,11 +59,11 @@ private:
     size_t depthEmptiedAt_ = 0;
 };
 
-// Draws the frames in order, rasterized unless `pass` says otherwise; false when a stop was
-// asked for on the way.
+// Draws the frames in order, rasterized unless `pass` says otherwise, the last `inFull`
+// rasterized always; false when a stop was asked for on the way.
 bool drawUnseen(HeadlessDemo& demo, const std::vector<uint32_t>& times, ProgressLine& progress,
                 const volatile std::sig_atomic_t& stopRequested, std::map<uint32_t, bool>* maskAfter,
-                UnseenPass* pass) {
+                UnseenPass* pass, size_t inFull = 0) {
     progress.begin("warming up", static_cast<uint32_t>(times.size()));
     for (size_t i = 0; i < times.size(); ++i) {
         if (stopRequested != 0) {
@@ -63,7 +71,7 @@ bool drawUnseen(HeadlessDemo& demo, const std::vector<uint32_t>& times, Progress
             return false;
         }
         if (pass != nullptr) {
-            pass->draw(demo, times[i]);
+            pass->draw(demo, times[i], i + inFull >= times.size());
         } else {
             demo.drawFrame(times[i]);
         }
@@ -106,7 +114,7 @@ bool drawSamples(HeadlessDemo& demo, const FrameSchedule& schedule, ProgressLine
     const std::vector<TimeWindow> windows = effectWindows();
     std::map<uint32_t, bool> maskAfter;
     if (!drawUnseen(demo, schedule.samplesOfWindows(windows, kSamplePeriod), progress, stopRequested,
-                    &maskAfter, pass)) {
+                    &maskAfter, pass, kSamplesDrawnInFull)) {
         return false;
     }
     if (windows.empty() || maskAfter[schedule.frameBefore()]) {
