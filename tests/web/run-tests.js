@@ -98,6 +98,9 @@ const nextFrames = (page) =>
 
 const SONG_RATE = 44100;
 const TAP_PIECE = 2048, HEARD_WITHIN_MS = 300, SLOW_FRAME_MS = 250;
+// How far the music's clock may run ahead of what was heard: the page knows what the output
+// played only to an audio quantum (128 frames), and the position is in whole milliseconds.
+const CLOCK_GRAIN_MS = 128 / SONG_RATE * 1000 + 1;
 
 // What the output played from the tap's third piece (the first may begin before the tap is
 // connected) until well after the keys: exactly one jump, after the keys, is allowed; every
@@ -461,7 +464,7 @@ const cases = [
       await waitForTitle(page, (elapsed) => elapsed > 2);
       await installTap(page);
       const jump = await heardJump(page, keys);
-      assert.ok(jump.ms > step - HEARD_WITHIN_MS && jump.ms <= step, `the music moved ${jump.ms} ms`);
+      assert.ok(jump.ms > step - HEARD_WITHIN_MS && jump.ms <= step + CLOCK_GRAIN_MS, `the music moved ${jump.ms} ms`);
       await page.keyboard.press('Escape');
       await waitForEnd(page);
     }, { browsers: ['chromium'] }]),
@@ -493,7 +496,7 @@ const cases = [
     await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     const intervals = frames.slice(1).map((time, i) => time - frames[i]).sort((x, y) => x - y);
     assert.ok(intervals[Math.floor(intervals.length / 2)] >= SLOW_FRAME_MS, 'frames were not slowed: ' + intervals);
-    assert.ok(jump.ms > 500 - HEARD_WITHIN_MS - 2 * SLOW_FRAME_MS && jump.ms <= 500, `the music moved ${jump.ms} ms`);
+    assert.ok(jump.ms > 500 - HEARD_WITHIN_MS - 2 * SLOW_FRAME_MS && jump.ms <= 500 + CLOCK_GRAIN_MS, `the music moved ${jump.ms} ms`);
     await page.keyboard.press('Escape');
     await waitForEnd(page);
   }, { browsers: ['chromium'] }],
