@@ -6,6 +6,7 @@
 
 #include "effects/DrawingPrimitives.h"
 #include "effects/EffectTimeline.h"
+#include "effects/PackedColour.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
 #include "timeline/Timer.h"
@@ -23,8 +24,6 @@ constexpr float kStreakLength = 5.2f;
 constexpr float kStreakBand = 7.0f;
 
 const Vector3 kLight(1.0f, 2.0f, 0.1f);
-
-float channel(uint32_t packed, int shift) { return static_cast<float>((packed >> shift) & 0xffu); }
 
 }  // namespace
 
@@ -71,8 +70,8 @@ void BoxworldEffect::drawBoxes(float progress, float fade) const {
         Matrix3 tumble;
         tumble.setRotation(0.3f * fi + 8.0f * progress, 4.0f * progress - 0.5f * fi, 5.0f * progress);
         const Vector3 centre = lattice_.boxPositions[static_cast<size_t>(i)] * turn + lift;
-        drawShadedCube(centre, kLight, tumble, halfSize, 0.1f, 1.0f, channel(colour, 0) * kByteToUnit,
-                       channel(colour, 8) * kByteToUnit, channel(colour, 16) * kByteToUnit, fade);
+        drawShadedCube(centre, kLight, tumble, halfSize, 0.1f, 1.0f, packed::red(colour) * kByteToUnit,
+                       packed::green(colour) * kByteToUnit, packed::blue(colour) * kByteToUnit, fade);
     }
 }
 

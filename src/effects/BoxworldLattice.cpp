@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "effects/BoxworldEffect.h"
-#include "timeline/Random.h"
+#include "effects/RandomDraws.h"
 
 namespace {
 
@@ -27,10 +27,8 @@ std::vector<Vector3> latticePositions() {
         for (int xi = 0; xi < kLatticeColumns; ++xi, x += kLatticeStep) {
             float y = kColumnBottom;
             for (int yk = 0; yk < kColumnHeight; ++yk, y += rise) {
-                const float u1 = randomFraction();
-                const float u2 = randomFraction();
-                const float u3 = randomFraction();
-                positions.push_back(Vector3(x + 0.15f * u3, y + 0.07f * u2, z + 0.15f * u1));
+                const Vector3 u = randomFractions();
+                positions.push_back(Vector3(x + 0.15f * u.x, y + 0.07f * u.y, z + 0.15f * u.z));
             }
         }
     }
@@ -54,10 +52,8 @@ std::vector<BoxworldLattice::Streak> fallingStreaks() {
     std::vector<BoxworldLattice::Streak> streaks(BoxworldEffect::kStreakCount);
     for (BoxworldLattice::Streak& streak : streaks) {
         const float height = randomFraction() * 19.5f + 180.5f;
-        const float u1 = randomFraction();
-        const float u2 = randomFraction();
-        const float u3 = randomFraction();
-        streak.lower = Vector3(2.0f * (u3 - 0.5f), 200.0f * (u2 - 1.0f), 2.0f * (u1 - 0.5f));
+        const Vector3 u = randomFractions();
+        streak.lower = Vector3(2.0f * (u.x - 0.5f), 200.0f * (u.y - 1.0f), 2.0f * (u.z - 0.5f));
         streak.upper = streak.lower + Vector3(0.0f, height, 0.0f);
     }
     return streaks;

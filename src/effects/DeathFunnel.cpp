@@ -4,9 +4,9 @@
 
 #include "effects/DeathEffect.h"
 #include "effects/PackedColour.h"
+#include "effects/RandomDraws.h"
 #include "effects/TerrainGrid.h"
 #include "math/BezierCurve.h"
-#include "math/Matrix3.h"
 #include "timeline/Random.h"
 
 namespace {
@@ -25,20 +25,7 @@ constexpr float kByteToUnitTerrain = 0.00390625f;
 const Vector3 kSink(0.0f, -10.0f, 0.0f);
 const Vector3 kBelowSink(0.0f, -3.0f, 0.0f);
 
-Vector3 drawFractions() {
-    const float u1 = randomFraction();
-    const float u2 = randomFraction();
-    const float u3 = randomFraction();
-    return Vector3(u3, u2, u1);
-}
-
-Vector3 scaled(const Vector3& v, float sx, float sy, float sz) {
-    Matrix3 scale;
-    scale.setScale(sx, sy, sz);
-    return v * scale;
-}
-
-Vector3 drawSpin() { return drawFractions() * 2.0f * kPi * kSpinScale; }
+Vector3 drawSpin() { return randomFractions() * 2.0f * kPi * kSpinScale; }
 
 std::vector<DeathParticle> fallingCubes() {
     std::vector<DeathParticle> particles(DeathEffect::kParticleCount);
@@ -46,13 +33,13 @@ std::vector<DeathParticle> fallingCubes() {
     const Vector3 half(0.5f, 0.5f, 0.5f);
     for (int i = 0; i < DeathEffect::kParticleCount; ++i) {
         DeathParticle& particle = particles[i];
-        const Vector3 a = drawFractions();
-        particle.start = scaled(Vector3(a.x - 0.5f, a.y + 0.8f, a.z - 0.5f), 20.0f, 10.0f, 20.0f);
-        const Vector3 b = drawFractions();
-        particle.middle = scaled(Vector3(b.x - 0.5f, b.y + 0.3f, b.z - 0.5f), 1.1f, 2.0f, 1.1f);
+        const Vector3 a = randomFractions();
+        particle.start = scaledBy(Vector3(a.x - 0.5f, a.y + 0.8f, a.z - 0.5f), 20.0f, 10.0f, 20.0f);
+        const Vector3 b = randomFractions();
+        particle.middle = scaledBy(Vector3(b.x - 0.5f, b.y + 0.3f, b.z - 0.5f), 1.1f, 2.0f, 1.1f);
         particle.sink = kSink;
-        particle.startTangent = (drawFractions() - half) * 17.0f;
-        particle.middleTangent = (drawFractions() - half) * 2.0f;
+        particle.startTangent = (randomFractions() - half) * 17.0f;
+        particle.middleTangent = (randomFractions() - half) * 2.0f;
         particle.spinStart = drawSpin();
         particle.spinEnd = drawSpin();
         particle.startTime = static_cast<float>(i) * kParticleStartStep;

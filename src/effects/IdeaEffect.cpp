@@ -7,6 +7,7 @@
 
 #include "effects/DrawingPrimitives.h"
 #include "effects/EffectTimeline.h"
+#include "effects/PackedColour.h"
 #include "effects/PostProcessing.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
@@ -36,8 +37,6 @@ constexpr float kParticleDelay = 0.5f;
 constexpr float kSolidHalfSize = 0.035f;
 constexpr float kWireHalfSize = 0.02f;
 constexpr float kWireAlpha = 0.1f;
-
-float channel(uint32_t packed, int shift) { return static_cast<float>((packed >> shift) & 0xffu); }
 
 }  // namespace
 
@@ -145,8 +144,8 @@ void IdeaEffect::drawParticle(const IdeaLandscape::Particle& particle, float t, 
         GLState::disable(GLState::BLENDING);
         GLState::enable(GLState::DEPTH_MASK);
         drawShadedCube(position, kLight, spin, kSolidHalfSize * localFade, 0.4f, 2.0f,
-                       channel(colour, 0) / kColourScale, channel(colour, 8) / kColourScale,
-                       channel(colour, 16) / kColourScale, localFade * fade);
+                       packed::red(colour) / kColourScale, packed::green(colour) / kColourScale,
+                       packed::blue(colour) / kColourScale, localFade * fade);
     } else {
         GLState::enable(GLState::BLENDING);
         GLState::disable(GLState::DEPTH_MASK);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/IdeaEffect.h"
+#include "effects/PackedColour.h"
 #include "timeline/Random.h"
 
 namespace {
@@ -31,8 +32,6 @@ uint32_t packedPixel(const uint8_t* pixels, int index) {
     return static_cast<uint32_t>(pixel[0]) | static_cast<uint32_t>(pixel[1]) << 8 |
            static_cast<uint32_t>(pixel[2]) << 16;
 }
-
-float channel(uint32_t packed, int shift) { return static_cast<float>((packed >> shift) & 0xffu); }
 
 Vector3 randomSpin() { return randomVector(randomFraction) * 2.0f * kHalfTurn * kSpinTurns; }
 
@@ -123,8 +122,8 @@ void buildTerrain(IdeaLandscape& landscape, const uint8_t* terrainPicture) {
         landscape.faceShade[f] = (kShadeDirection.dot(normal) * 0.4f + 0.2f) * falloff * falloff;
         // The light direction is fixed, so all of the face's light but the fade is known now.
         landscape.faceLight[f] = IdeaLandscape::FaceLight{
-            (normal.dot(kLight) * 0.7f + 0.2f) * landscape.faceShade[f], channel(landscape.faceColour[f], 0),
-            channel(landscape.faceColour[f], 8), channel(landscape.faceColour[f], 16)};
+            (normal.dot(kLight) * 0.7f + 0.2f) * landscape.faceShade[f], packed::red(landscape.faceColour[f]),
+            packed::green(landscape.faceColour[f]), packed::blue(landscape.faceColour[f])};
     }
 }
 

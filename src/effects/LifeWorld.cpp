@@ -5,8 +5,7 @@
 #include "effects/LifeEffect.h"
 #include "effects/PackedColour.h"
 #include "effects/TerrainGrid.h"
-#include "math/Matrix3.h"
-#include "timeline/Random.h"
+#include "effects/RandomDraws.h"
 
 namespace {
 
@@ -19,22 +18,6 @@ constexpr float kSpinScale = 22.0f;
 constexpr float kLifeSpan = 0.5f;
 constexpr float kBlockHeight = 2.0f;
 constexpr float kTerrainHalfSide = 10.0f;
-
-float draw() { return static_cast<float>(kovaroRand() % 10000) * 0.0001f; }
-
-// Three draws: the first becomes z, the second y, the third x.
-Vector3 drawVector() {
-    const float z = draw();
-    const float y = draw();
-    const float x = draw();
-    return Vector3(x, y, z);
-}
-
-Vector3 scaled(const Vector3& v, float sx, float sy, float sz) {
-    Matrix3 scale;
-    scale.setScale(sx, sy, sz);
-    return v * scale;
-}
 
 void raiseBlocks(std::vector<MeshVertex>& vertices) {
     kovaroSrand(kBlockSeed);
@@ -93,17 +76,17 @@ void buildCreatures(std::vector<LifeCreature>& creatures) {
     for (int i = 0; i < LifeEffect::kCreatureCount; ++i) {
         LifeCreature& creature = creatures[i];
         creature.randomWalk(kWalkStep, kWalkBound, LifeEffect::kWalkLength);
-        const Vector3 a = drawVector();
-        creature.start = scaled(Vector3(a.x - 0.5f, a.y - 0.5f, a.z - 14.0f), 3.0f, 3.0f, 3.0f);
+        const Vector3 a = randomFractions();
+        creature.start = scaledBy(Vector3(a.x - 0.5f, a.y - 0.5f, a.z - 14.0f), 3.0f, 3.0f, 3.0f);
         creature.startTangent = Vector3(0.0f, 0.0f, 3.0f);
-        const float heightDraw = draw();
-        const float sideDraw = draw();
+        const float heightDraw = randomFraction();
+        const float sideDraw = randomFraction();
         creature.middle = Vector3(sideDraw - 0.5f, heightDraw + 1.8f - 0.5f, 0.0f);
         creature.middleTangent = Vector3(0.0f, 0.0f, 1.0f);
-        const Vector3 b = drawVector();
-        creature.end = scaled(Vector3(b.x - 0.5f, b.y - 0.1f, b.z + 10.0f), 5.0f, 5.0f, 2.0f);
-        creature.spinStart = drawVector() * 2.0f * kPi * kSpinScale;
-        creature.spinEnd = drawVector() * 2.0f * kPi * kSpinScale;
+        const Vector3 b = randomFractions();
+        creature.end = scaledBy(Vector3(b.x - 0.5f, b.y - 0.1f, b.z + 10.0f), 5.0f, 5.0f, 2.0f);
+        creature.spinStart = randomFractions() * 2.0f * kPi * kSpinScale;
+        creature.spinEnd = randomFractions() * 2.0f * kPi * kSpinScale;
         creature.birth = static_cast<float>(i) * birthStep;
         creature.death = creature.birth + kLifeSpan;
         creature.growStart = 1.0f;

@@ -6,6 +6,7 @@
 
 #include "effects/DrawingPrimitives.h"
 #include "effects/EffectTimeline.h"
+#include "effects/PackedColour.h"
 #include "gl/GLState.h"
 #include "math/Matrix3.h"
 #include "timeline/Timer.h"
@@ -20,8 +21,6 @@ constexpr float kPathWidth = 3.0f;
 constexpr float kPathAlpha = 0.3f;
 
 const Vector3 kLight(1.0f, -1.0f, -2.0f);
-
-float channel(uint32_t packed, int shift) { return static_cast<float>((packed >> shift) & 0xffu); }
 
 }  // namespace
 
@@ -66,8 +65,8 @@ void SystemEffect::drawScene(float progress, float fade) {
         tumble.setRotation(0.4f * fi + 7.0f * progress, 0.2f * fi + 6.0f * progress, -12.0f * progress);
         const float halfSize = std::cos(0.07f * fi + 26.0f * progress) * 0.02f + 0.04f;
         drawShadedCube(walk_.points[static_cast<size_t>(i)], kLight, tumble, halfSize, 0.5f, 1.3f,
-                       channel(colour, 0) * kByteToUnit, channel(colour, 8) * kByteToUnit,
-                       channel(colour, 16) * kByteToUnit, fade);
+                       packed::red(colour) * kByteToUnit, packed::green(colour) * kByteToUnit,
+                       packed::blue(colour) * kByteToUnit, fade);
     }
 
     GLState::enable(GLState::BLENDING);
