@@ -441,8 +441,10 @@ const cases = [
     }
     const first = await audio();
     assert.deepEqual([first.state, first.rate, first.paused], ['running', 44100, false]);
-    // Played on the audio thread: no script processor, and none of its warnings.
-    assert.equal(await page.evaluate(() => Module.kovaroAudio.node instanceof AudioWorkletNode), true);
+    // Played on the audio thread: no script processor, and none of its warnings. The worklet's
+    // module loads on its own time, so the title can show before the node exists (by 76 ms once).
+    await page.waitForFunction(() => Module.kovaroAudio.node !== null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => Module.kovaroAudio.node.constructor.name), 'AudioWorkletNode', said.join('\n'));
     assert.deepEqual(said.filter((text) => /ScriptProcessor/.test(text)), []);
     await page.waitForFunction((start) => Module.kovaroAudio.context.currentTime > start + 0.5,
                                { timeout: 60000 }, first.time);
