@@ -135,4 +135,22 @@ TEST(SegmentPlanTest, TwoCoresRecordTheWholeDemoInOneRun) {
     EXPECT_EQ(SegmentPlan::plan(0, kWholeDemoFrames, 60, 1, 1, demoWindows()).size(), 1u);
 }
 
+// Where the planner is not asked (one or two cores, with --jobs or without), it would not have
+// shared any range; from three cores up it shares the whole demo.
+TEST(SegmentPlanTest, CoresThatCannotShareGetNoShareFromThePlanner) {
+    const std::vector<Window> windows = demoWindows();
+    for (const int cores : {1, 2}) {
+        EXPECT_FALSE(SegmentPlan::canShare(cores)) << cores;
+        for (const int jobs : {2, 3, 8, 15}) {
+            for (const auto& [from, frames] : std::vector<std::pair<uint32_t, uint32_t>>{
+                     {0, kWholeDemoFrames}, {57000, 600}, {100000, 5000}, {0, 6}}) {
+                EXPECT_EQ(SegmentPlan::plan(from, frames, 60, jobs, cores, windows).size(), 1u)
+                    << cores << " cores, " << jobs << " jobs, from " << from;
+            }
+        }
+    }
+    EXPECT_TRUE(SegmentPlan::canShare(3));
+    EXPECT_GT(SegmentPlan::plan(0, kWholeDemoFrames, 60, 3, 3, windows).size(), 1u);
+}
+
 }  // namespace

@@ -90,7 +90,7 @@ int ParallelCapture::defaultJobs() {
 
 bool ParallelCapture::plan(std::string& error) {
     const int jobs = options_.jobs > 0 ? options_.jobs : defaultJobs();
-    if (jobs <= 1 || options_.output == Output::Still) {
+    if (jobs <= 1 || options_.output == Output::Still || !SegmentPlan::canShare(defaultJobs())) {
         return false;
     }
     const std::vector<SegmentPlan::CostWindow> windows = costWindows(error);

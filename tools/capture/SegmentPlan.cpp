@@ -164,6 +164,9 @@ uint32_t SegmentPlan::cutStep(int fps) {
     return static_cast<uint32_t>(fps / std::gcd(fps, static_cast<int>(kMillisecondsPerSecond)));
 }
 
+// Any share's work, warm-ups included, is at least the whole spread over the cores.
+bool SegmentPlan::canShare(int cores) { return cores > kSpeedUpOfOneProcess; }
+
 std::vector<SegmentPlan::Segment> SegmentPlan::plan(uint32_t from, uint32_t frameCount, int fps, int jobs,
                                                     int cores, const std::vector<CostWindow>& windows) {
     const CostModel model(from, fps, windows);

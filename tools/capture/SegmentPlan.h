@@ -36,6 +36,10 @@ public:
     static std::vector<Segment> plan(uint32_t from, uint32_t frameCount, int fps, int jobs, int cores,
                                      const std::vector<CostWindow>& windows);
 
+    // False where one process keeps all `cores` busy: then no plan shares the range, so the
+    // demo need not be started to read its timeline.
+    static bool canShare(int cores);
+
     // Frames that may start a segment are a multiple of this apart: fps / gcd(fps, 1000).
     static uint32_t cutStep(int fps);
 };
