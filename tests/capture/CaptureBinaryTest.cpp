@@ -73,11 +73,20 @@ std::string systemPath() {
 }
 
 // "codec_type=video", "duration=1.000000", ... one per line, streams then the container.
+// For the shell: the recordings' names may hold quotes, as users' do.
+std::string shellQuoted(const fs::path& file) {
+    std::string quoted = "'";
+    for (const char c : file.string()) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 std::vector<std::string> probeVideo(const fs::path& file) {
     const std::string command =
         "ffprobe -v error -show_entries stream=codec_type,codec_name,duration,width,height"
-        " -show_entries format=duration -of default=noprint_wrappers=1 '" +
-        file.string() + "'";
+        " -show_entries format=duration -of default=noprint_wrappers=1 " +
+        shellQuoted(file);
     std::vector<std::string> lines;
     FILE* const pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -339,12 +348,15 @@ TEST(CaptureBinaryTest, WorkersSharingARangeWriteTheFramesOfOneProcessAcrossEver
 }
 
 // Runs of video without sound are joined as they are and the song is added once: the
-// picture and the sound last the range.
+// picture and the sound last the range. The file is named as users do, relative to the
+// working folder, in a folder with a space and a quote.
 TEST(CaptureBinaryTest, WorkersSharingAVideoWriteOneFileWithTheMusicOnce) {
-    const fs::path video = captureWorkFolder() / "shared.mp4";
-    fs::remove(video);
+    const fs::path relative = fs::path("Kovaro's recordings") / "shared.mp4";
+    const fs::path video = captureWorkFolder() / relative;
+    fs::remove_all(video.parent_path());
+    fs::create_directories(video.parent_path());
     const Outcome outcome = runCapture({"--width", "160", "--height", "120", "--fps", "30", "--from", "57000",
-                                        "--to", "59000", "--jobs", "3", "--out", video.string()},
+                                        "--to", "59000", "--jobs", "3", "--out", relative.string()},
                                        systemPath());
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errorText;
     EXPECT_TRUE(std::regex_search(outcome.errorText, std::regex("by [23] workers"))) << outcome.errorText;

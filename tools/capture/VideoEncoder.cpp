@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 extern char** environ;
@@ -20,6 +21,16 @@ constexpr const char* kEncoderProgram = "ffmpeg";
 constexpr const char* kVideoQuality = "18";  // constant rate factor: visually lossless
 constexpr const char* kVideoPreset = "veryfast";
 constexpr const char* kAudioBitRate = "192k";
+
+// The join's list reads a relative path from the list's own folder, and a quote ends the
+// path: each part goes in from the root, its quotes escaped as the list's syntax has them.
+std::string listEntryOf(const std::string& part) {
+    std::string entry = "file '";
+    for (const char c : std::filesystem::absolute(part).string()) {
+        entry += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return entry + "'\n";
+}
 
 void addMusic(const VideoEncoder::Settings& settings, std::vector<std::string>& arguments) {
     arguments.insert(arguments.end(), {"-f", "s16le", "-ar", std::to_string(settings.soundRate), "-ac", "2",
@@ -176,7 +187,7 @@ bool VideoEncoder::join(const std::vector<std::string>& parts, const Settings& s
         return false;
     }
     for (const std::string& part : parts) {
-        std::fprintf(file, "file '%s'\n", part.c_str());
+        std::fputs(listEntryOf(part).c_str(), file);
     }
     std::fclose(file);
     std::vector<std::string> arguments = {kEncoderProgram, "-hide_banner", "-loglevel", "error", "-y", "-f",
