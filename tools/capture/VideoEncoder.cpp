@@ -25,8 +25,10 @@ constexpr const char* kAudioBitRate = "192k";
 // The join's list reads a relative path from the list's own folder, and a quote ends the
 // path: each part goes in from the root, its quotes escaped as the list's syntax has them.
 std::string listEntryOf(const std::string& part) {
+    std::error_code failed;  // no working folder: the path as it is, which may still do
+    const std::string path = std::filesystem::absolute(part, failed).string();
     std::string entry = "file '";
-    for (const char c : std::filesystem::absolute(part).string()) {
+    for (const char c : failed ? part : path) {
         entry += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return entry + "'\n";
