@@ -73,15 +73,6 @@ std::string systemPath() {
 }
 
 // "codec_type=video", "duration=1.000000", ... one per line, streams then the container.
-// For the shell: the recordings' names may hold quotes, as users' do.
-std::string shellQuoted(const fs::path& file) {
-    std::string quoted = "'";
-    for (const char c : file.string()) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 std::vector<std::string> probeVideo(const fs::path& file) {
     const std::string command =
         "ffprobe -v error -show_entries stream=codec_type,codec_name,duration,width,height"
@@ -389,9 +380,8 @@ TEST(CaptureBinaryTest, AnArchiveHoldsTheFramesLosslesslyWithTheMusicInFlac) {
     const fs::path decoded = captureWorkFolder() / "archive-decoded";
     fs::remove_all(decoded);
     fs::create_directories(decoded);
-    const std::string command = "ffmpeg -v error -i '" + archive.string() +
-                                "' -pix_fmt rgba -start_number 0 '" + (decoded / "frame-%06d.png").string() +
-                                "'";
+    const std::string command = "ffmpeg -v error -i " + shellQuoted(archive) +
+                                " -pix_fmt rgba -start_number 0 " + shellQuoted(decoded / "frame-%06d.png");
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (uint32_t i = 0; i < 10; ++i) {
         std::string error;
@@ -437,7 +427,7 @@ TEST(CaptureBinaryTest, TheVideoIsTheRightWayUp) {
     const fs::path decoded = captureWorkFolder() / "upright-decoded.png";
     fs::remove(decoded);
     const std::string command =
-        "ffmpeg -v error -i '" + video.string() + "' -frames:v 1 -pix_fmt rgba '" + decoded.string() + "'";
+        "ffmpeg -v error -i " + shellQuoted(video) + " -frames:v 1 -pix_fmt rgba " + shellQuoted(decoded);
     ASSERT_EQ(std::system(command.c_str()), 0);
     Image recorded;
     Image played;

@@ -53,8 +53,8 @@ bool runCapture(const std::vector<std::string>& arguments, std::string& errorTex
 
 // The track as a video player hears it: ffmpeg's own decode, its start time and edit list applied.
 std::vector<int16_t> decodeTrack(const fs::path& video, int rate) {
-    const std::string command = "ffmpeg -v error -i '" + video.string() + "' -map 0:a:0 -f s16le -ac 2 -ar " +
-                                std::to_string(rate) + " -";
+    const std::string command = "ffmpeg -v error -i " + shellQuoted(video) +
+                                " -map 0:a:0 -f s16le -ac 2 -ar " + std::to_string(rate) + " -";
     std::vector<int16_t> samples;
     FILE* const pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

@@ -18,3 +18,11 @@ std::filesystem::path captureWorkFolder() {
     }
     return folder;
 }
+
+std::string shellQuoted(const std::filesystem::path& path) {
+    std::string quoted = "'";
+    for (const char c : path.string()) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
