@@ -89,8 +89,9 @@ int ParallelCapture::defaultJobs() {
 }
 
 bool ParallelCapture::plan(std::string& error) {
-    const int jobs = options_.jobs > 0 ? options_.jobs : defaultJobs();
-    if (jobs <= 1 || options_.output == Output::Still || !SegmentPlan::canShare(defaultJobs())) {
+    const int cores = defaultJobs();
+    const int jobs = options_.jobs > 0 ? options_.jobs : cores;
+    if (jobs <= 1 || options_.output == Output::Still || !SegmentPlan::canShare(cores)) {
         return false;
     }
     const std::vector<SegmentPlan::CostWindow> windows = costWindows(error);
@@ -98,8 +99,7 @@ bool ParallelCapture::plan(std::string& error) {
         return false;
     }
     const FrameSchedule schedule(options_.from, options_.to, options_.fps);
-    segments_ =
-        SegmentPlan::plan(options_.from, schedule.frameCount(), options_.fps, jobs, defaultJobs(), windows);
+    segments_ = SegmentPlan::plan(options_.from, schedule.frameCount(), options_.fps, jobs, cores, windows);
     return segments_.size() > 1;
 }
 
