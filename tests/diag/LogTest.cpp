@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,9 +40,16 @@ const std::string kHeader =
     "<tr>\n<td>\n-->Log::create(char *name) Successful! File loki.htm created. </td>\n</tr>\n"
     "<tr>\n<td>\n&nbsp;</td>\n</tr>\n";
 
+// The log's own name is in what it writes, so each test keeps its loki.htm in a folder of its
+// own: tests run side by side in one directory.
 class LogTest : public testing::Test {
 protected:
     void SetUp() override {
+        outside_ = std::filesystem::current_path();
+        folder_ =
+            outside_ / (std::string("log-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
         std::ofstream("loki.htm") << "an old log";
         ASSERT_NE(Log::create("loki.htm"), nullptr);
     }
@@ -49,8 +57,13 @@ protected:
         if (gLog != nullptr) {
             Log::free();
         }
-        std::remove("loki.htm");
+        std::filesystem::current_path(outside_);
+        std::filesystem::remove_all(folder_);
     }
+
+private:
+    std::filesystem::path outside_;
+    std::filesystem::path folder_;
 };
 
 }  // namespace

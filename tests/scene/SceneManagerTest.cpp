@@ -13,20 +13,27 @@
 
 namespace {
 
-std::string readLog() {
-    std::ifstream in("scene-test.htm");
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
+// The log is named after the test, as tests run side by side in one directory.
 class SceneManagerTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(Log::create("scene-test.htm"), nullptr); }
+    void SetUp() override {
+        logName_ =
+            std::string("scene-") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".htm";
+        ASSERT_NE(Log::create(logName_.c_str()), nullptr);
+    }
     void TearDown() override {
         Log::free();
-        std::remove("scene-test.htm");
+        std::remove(logName_.c_str());
     }
+    std::string readLog() const {
+        std::ifstream in(logName_);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+
+private:
+    std::string logName_;  // the log keeps the pointer, so the name lives as long as the test
 };
 
 // Two triangles sharing the edge (1,0,0)-(0,1,0) through separate vertex records, plus one
